@@ -1,0 +1,114 @@
+#pragma once
+
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/ConvexShape.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <array>
+#include <box2d/box2d.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/level_records.h"
+#include "shell/game_clock.h"
+#include "shell/scene.h"
+
+class VZContactListener;
+struct ProgressTable;
+
+// Level play. One object plays every level: Enter fills it from a level file,
+// Exit empties it again. Physics in metres, drawing in pixels (x 100).
+class LevelScene : public VZScene {
+public:
+    LevelScene();
+    ~LevelScene() override;
+
+    // Scene operations.
+    void Enter(std::string levelPath, std::string inputFile) override;  // level_entry.cpp
+    void Exit() override;                                                // level_lifecycle.cpp
+    void Activate() override;                                            // level_update.cpp
+    void HandleEvent(sf::Event event) override;                          // level_update.cpp
+    void HandleHeldInput() override;                                     // level_update.cpp
+    void Update() override;                                              // level_update.cpp
+    void Draw() override;                                                // level_draw.cpp
+
+    // Loading and entry (level_file.cpp, level_entry.cpp).
+    void LoadLevel(std::string path);
+    void LoadLevelSounds();
+
+    // Lifecycle and sequence (level_lifecycle.cpp).
+    void ClearLevel();
+    void MarkLevelDone(ProgressTable& progress);
+    void AdvanceLevel(ProgressTable& progress);
+
+    // The creature (creature.cpp).
+    void SetUpCreature();  // the creature steps of Activate
+    void PoseCreature();   // steps 1 to 4: gaze, listener, placement, feet hidden
+    void TurnCreature();   // step 5.1
+    void ShowFeet();       // step 5.2
+    void CastFeetRays();
+
+    // The running level (level_update.cpp).
+    void ScanGround();
+    void StepDeathSequence();
+    void StepFinishSequence();
+
+    // Level objects (level_objects.cpp).
+    void CollectFriend(int i);
+    void CollectPendingFriends();
+    void StepClouds();
+    void StepRotaters();
+    void StepFriendWobble();
+    void StepObstacles();
+    void ResetLevelObjects();  // cloud reset, polygon link, rotater reset
+
+    bool jumping = false;
+    std::vector<std::unique_ptr<LevelPolygon>> polygons;
+    b2Body* boundsBody = nullptr;
+    bool dying = false;
+    bool goalReached = false;
+    void* lastPlatform = nullptr;  // a Cloud or Rotater record, or none
+    std::vector<float> friendWobbleRates;
+    std::vector<float> friendStretchX;
+    std::vector<float> friendStretchY;
+    b2Body* goalBody = nullptr;
+    b2Body* playerBody = nullptr;
+    std::vector<b2Body*> friendBodies;
+    std::vector<int> friendIds;
+    std::vector<int> pendingFriends;
+    b2Vec2 groundNormal{0.0f, 0.0f};
+    b2Vec2 inwardPull{0.0f, 0.0f};
+    b2Vec2 footNormal{0.0f, 0.0f};
+    b2Vec2 jumpVelocity{0.0f, 0.0f};
+    b2Body* groundBody = nullptr;
+    float spawnX = 0.0f;
+    float spawnY = 0.0f;
+    b2Vec2 steer{0.0f, 0.0f};
+    sf::CircleShape bodyShape;
+    sf::ConvexShape feetShape;
+    sf::RectangleShape fadeOverlay;
+    sf::Sound jumpSound;
+    sf::Sound sighSound;
+    sf::Sound popSound;
+    sf::Sound landSound;
+    sf::Sprite eyesSprite;
+    sf::Sprite pupilsSprite;
+    sf::Sprite friendCounter;
+    sf::Sprite menuSprite;
+    std::array<std::vector<sf::Sprite>, 5> layers;
+    std::vector<std::unique_ptr<sf::Sound>> levelSounds;
+    std::vector<Obstacle> obstacles;
+    std::vector<std::unique_ptr<Cloud>> clouds;
+    std::vector<std::unique_ptr<Rotater>> rotaters;
+    AnimatedSprite popSprite;
+    VZContactListener* contactListener = nullptr;
+    sf::Color backgroundColour{0, 0, 0, 255};
+    GameClock phaseClock;
+    float phaseTime = 0.0f;
+    bool onSurface = false;
+    bool menuOpen = false;
+    bool sequenceStarted = false;
+};

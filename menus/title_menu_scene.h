@@ -1,0 +1,42 @@
+#pragma once
+
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <cstdint>
+#include <string>
+
+#include "shell/scene.h"
+
+// The title menu: one page per chapter with a cursor on its five levels, a
+// panel from which the game is quit, and the end picture after the last level.
+class NewMenuScene : public VZScene {
+public:
+    void Enter(std::string levelPath, std::string inputFile) override;
+    void Exit() override;
+    void Activate() override;
+    void HandleEvent(sf::Event event) override;
+    void HandleHeldInput() override;
+    void Update() override;
+    void Draw() override;
+
+    void LoadImages();
+    void SetUpAudio();
+
+    sf::Sprite backgroundSprite;
+    sf::Sprite levelsSprite;
+    sf::Sprite panelSprite;
+    sf::Sprite logoSprite;
+    sf::Sprite cursorSprite;
+    sf::Sprite endPictureSprite;
+    sf::Sound upSound;
+    sf::Sound downSound;
+    sf::Sound noSound;
+    sf::Sound okSound;
+    sf::Vector2f center;
+    std::string bindingsFile;
+    float stickTimer = 0.0f;
+    std::int32_t chapter = 0;
+    std::int32_t row = 0;
+    bool showEndPicture = false;
+};

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit and window
+# tests (under an Xvfb server started here), then the same suite and the fuzz
+# targets built with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+
+echo "== formatting"
+files=$(cd "$root" && git ls-files '*.cpp' '*.h')
+(cd "$root" && clang-format --dry-run -Werror $files)
+
+echo "== build"
+"$root/scripts/build.sh" "$root/build"
+echo "== build with sanitizers (clang)"
+"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_COMPILER=clang++ -DGLORBLE_SANITIZE=ON -DGLORBLE_FUZZ=ON -DGLORBLE_BENCH=OFF
+
+# A private X server for the window tests; no sound card: OpenAL's null driver.
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.1
+done
+export DISPLAY=$display
+export ALSOFT_DRIVERS=null
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+status=0
+echo "== tests"
+ctest --test-dir "$root/build" --output-on-failure -j2 || status=1
+echo "== tests with sanitizers"
+ctest --test-dir "$root/build-asan" --output-on-failure -j2 || status=1
+exit $status

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <SFML/Window/ContextSettings.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include "shell/game_clock.h"
+
+// The shell's own record.
+struct AppState {
+    GameClock frameClock;  // length of a main-loop pass
+    sf::ContextSettings windowSettings{24, 8, 0};
+    bool fullScreen = false;
+    bool running = false;
+};
+
+constexpr unsigned kWindowWidth = 960;
+constexpr unsigned kWindowHeight = 620;
+constexpr const char* kWindowTitle = "Glorble v1.0";
+constexpr const char* kRecreatedWindowTitle = "Glorble";
+constexpr float kStartVolume = 40.0f;
+constexpr float kVolumeStep = 5.0f;
+
+// Opens the window, sets the volume to 40 and reads the progress file.
+void StartUp(AppState& app);
+// One pass of the main loop: held input, events and update for the scene on
+// top (unless it is paused), then clear, draw and display. A pass in which the
+// run ends stops right there, so nothing is drawn with the freed images.
+void RunPass(AppState& app);
+// Held input, then every pending window event, for the scene on top.
+void ProcessEvents(AppState& app);
+// Ends the run: running off, window closed, both caches emptied.
+void Quit();
+void ToggleFullScreen(AppState& app);
+void RaiseVolume();
+void LowerVolume();
+// The whole program: start-up, the title menu, the loop; returns 0.
+int RunGame();
+
+// Window events reach the game through here: first any events handed in by a
+// test or the replay tool, then the window's own. Every event taken also
+// updates the key-state record that held-action queries read.
+bool PollEvent(sf::Event& event);
+void InjectEvent(const sf::Event& event);
+void ClearInjectedEvents();

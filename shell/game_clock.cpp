@@ -1,0 +1,56 @@
+#include "shell/game_clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+bool simulated = false;
+double simulatedNow = 0.0;
+
+double RealNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+namespace gametime {
+
+double Now() { return simulated ? simulatedNow : RealNow(); }
+
+void UseSimulatedTime(bool on) {
+    if (on && !simulated) {
+        simulatedNow = RealNow();
+    }
+    simulated = on;
+}
+
+bool IsSimulated() { return simulated; }
+
+void Advance(double seconds) {
+    if (simulated && seconds > 0.0) {
+        simulatedNow += seconds;
+    }
+}
+
+void Sleep(double seconds) {
+    if (simulated) {
+        Advance(seconds);
+    } else if (seconds > 0.0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+}
+
+}  // namespace gametime
+
+GameClock::GameClock() : start(gametime::Now()) {}
+
+float GameClock::ElapsedSeconds() const { return static_cast<float>(gametime::Now() - start); }
+
+float GameClock::Restart() {
+    const double now = gametime::Now();
+    const float elapsed = static_cast<float>(now - start);
+    start = now;
+    return elapsed;
+}

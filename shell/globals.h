@@ -1,0 +1,37 @@
+#pragma once
+
+// The long-lived objects of the game. They are all defined in globals.cpp, in
+// the order they must be built (and destroyed in reverse).
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <string>
+
+#include "shell/app.h"
+#include "shell/caches.h"
+#include "shell/progress.h"
+#include "shell/scene_stack.h"
+
+class InputBindings;
+class LevelScene;
+class NewMenuScene;
+
+extern sf::RenderWindow window;
+extern AppState appState;
+extern sf::Music music;
+extern std::string currentMusicPath;
+extern ImageCache imageCache;
+extern InputBindings inputBindings;
+extern SceneStack sceneStack;
+extern SoundCache soundCache;
+extern LevelScene levelScene;
+extern NewMenuScene newMenuScene;
+
+extern ProgressTable progressTable;
+// Seconds of the previous unpaused main-loop pass; only the main loop writes it.
+extern float frameTime;
+
+// Shorthands the rest of the game uses.
+inline sf::Texture* GetImage(const std::string& path) { return imageCache.GetImage(path); }
+inline sf::SoundBuffer* GetSoundBuffer(const std::string& path) {
+    return soundCache.GetSoundBuffer(path);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <istream>
+
+// What the game knows of the player's progress. Read once at start-up from
+// "Game/game.stat" and afterwards kept in memory only: nothing writes it back.
+struct LevelRecord {
+    int levelValue = 0;
+    bool friendsCollected[5] = {false, false, false, false, false};
+    bool locked = false;
+    bool completed = false;
+};
+
+constexpr int kChapterCount = 5;
+constexpr int kLevelsPerChapter = 5;
+constexpr int kFriendsPerLevel = 5;
+
+struct ProgressTable {
+    LevelRecord records[kChapterCount][kLevelsPerChapter];
+    bool gameFinished = false;
+    int currentChapter = 0;  // 1 to 5; 0 while the title menu has chosen nothing
+    int currentLevel = 0;    // 1 to 5; 0 likewise
+
+    // The record of (currentChapter, currentLevel), or null when either is out of range.
+    LevelRecord* Current();
+};
+
+// Reads records of ten integers from the stream into the table. Reading stops
+// at the first record that cannot be read in full; a record whose chapter or
+// level index lies outside 0 to 4 is skipped.
+void ReadProgress(ProgressTable& table, std::istream& in);
+// Reads "Game/game.stat"; a missing file leaves the table as it was.
+void ReadProgress();
