@@ -10,7 +10,7 @@
 // The one table of named actions bound to keys. Scenes ask for actions
 // ("jump", "OK"), never for raw keys; binding files say which keys they are.
 class InputBindings {
-public:
+  public:
     // Refills the key-name table, hides the mouse pointer, and appends the
     // bindings of the file to the table (nothing is emptied first).
     void Load(const std::string& path);

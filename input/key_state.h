@@ -8,12 +8,12 @@
 // flag, its release clears it, and losing the focus clears every flag. Keys the
 // window cannot identify share one flag of their own.
 class KeyState {
-public:
+  public:
     void Apply(const sf::Event& event);
     bool IsDown(int code) const;
     void ReleaseAll();
 
-private:
+  private:
     std::array<bool, sf::Keyboard::KeyCount> down{};
     bool unknownDown = false;
 };

@@ -11,23 +11,23 @@
 // that cannot be loaded leaves an empty image or a silent buffer under its path
 // and is not tried again. Paths are compared byte for byte.
 class ImageCache {
-public:
+  public:
     sf::Texture* GetImage(const std::string& path);
     void Clear();
     std::size_t Size() const { return images.size(); }
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<sf::Texture>> images;
 };
 
 class SoundCache {
-public:
+  public:
     sf::SoundBuffer* GetSoundBuffer(const std::string& path);
     void Clear();
     std::size_t Size() const { return buffers.size(); }
 
     float globalVolume = 0.0f;  // 0 to 100, mirrors the audio listener's volume
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<sf::SoundBuffer>> buffers;
 };

@@ -17,7 +17,9 @@ double RealNow() {
 
 namespace gametime {
 
-double Now() { return simulated ? simulatedNow : RealNow(); }
+double Now() {
+    return simulated ? simulatedNow : RealNow();
+}
 
 void UseSimulatedTime(bool on) {
     if (on && !simulated) {
@@ -26,7 +28,9 @@ void UseSimulatedTime(bool on) {
     simulated = on;
 }
 
-bool IsSimulated() { return simulated; }
+bool IsSimulated() {
+    return simulated;
+}
 
 void Advance(double seconds) {
     if (simulated && seconds > 0.0) {
@@ -46,7 +50,9 @@ void Sleep(double seconds) {
 
 GameClock::GameClock() : start(gametime::Now()) {}
 
-float GameClock::ElapsedSeconds() const { return static_cast<float>(gametime::Now() - start); }
+float GameClock::ElapsedSeconds() const {
+    return static_cast<float>(gametime::Now() - start);
+}
 
 float GameClock::Restart() {
     const double now = gametime::Now();

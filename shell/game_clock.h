@@ -22,13 +22,13 @@ void Sleep(double seconds);
 
 // A restartable stopwatch on the game's time source.
 class GameClock {
-public:
+  public:
     GameClock();
     // Seconds since construction or the last Restart.
     float ElapsedSeconds() const;
     // Restarts from zero and returns the time elapsed before the restart.
     float Restart();
 
-private:
+  private:
     double start;
 };

@@ -31,7 +31,9 @@ extern ProgressTable progressTable;
 extern float frameTime;
 
 // Shorthands the rest of the game uses.
-inline sf::Texture* GetImage(const std::string& path) { return imageCache.GetImage(path); }
+inline sf::Texture* GetImage(const std::string& path) {
+    return imageCache.GetImage(path);
+}
 inline sf::SoundBuffer* GetSoundBuffer(const std::string& path) {
     return soundCache.GetSoundBuffer(path);
 }

@@ -11,7 +11,7 @@ class b2World;
 // scene stack enters and leaves the same object again and again and never
 // creates or destroys one.
 class VZScene {
-public:
+  public:
     VZScene() = default;
     virtual ~VZScene() = default;
     VZScene(const VZScene&) = delete;

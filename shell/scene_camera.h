@@ -8,7 +8,7 @@ class b2Body;
 // the background and foreground views move with it at their parallax factors.
 // Everything here is in pixels (1 metre = 100 pixels).
 class SceneCamera {
-public:
+  public:
     SceneCamera();
 
     // Every view becomes the window's default view with half-size (640, 360);

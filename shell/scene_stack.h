@@ -8,7 +8,7 @@ class VZScene;
 // The active scenes, top last. Holds plain pointers and never owns a scene.
 // Removing the last scene is never done: the run ends (Quit) instead.
 class SceneStack {
-public:
+  public:
     void Push(VZScene& scene, std::string levelPath, std::string inputFile);
     void Pop();
     void Switch(VZScene& scene, std::string levelPath, std::string inputFile);
@@ -20,6 +20,6 @@ public:
     // Empties the stack without calling any scene (tests start from scratch).
     void Reset() { scenes.clear(); }
 
-private:
+  private:
     std::vector<VZScene*> scenes;
 };

@@ -1,0 +1,183 @@
+#include "shell/app.h"
+
+#include <SFML/Audio/Listener.hpp>
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "input/key_state.h"
+#include "menus/title_menu_scene.h"
+#include "shell/globals.h"
+#include "shell/scene.h"
+
+namespace {
+
+std::deque<sf::Event> injectedEvents;
+
+void SetVolume(float volume) {
+    soundCache.globalVolume = std::clamp(volume, 0.0f, 100.0f);
+    sf::Listener::setGlobalVolume(soundCache.globalVolume);
+}
+
+// The listener reads back 39.9999962 after 40 was set: the volume always
+// moves in whole steps, so round what it reports before stepping from it.
+float ListenerVolume() {
+    return std::round(sf::Listener::getGlobalVolume());
+}
+
+// What every newly created window needs again: create() resets all of it.
+void ConfigureWindow() {
+    window.setVerticalSyncEnabled(true);
+    window.setFramerateLimit(60);
+    window.setKeyRepeatEnabled(false);
+}
+
+void ResizeTopCamera(float width, float height) {
+    if (VZScene* top = sceneStack.Top()) {
+        top->camera.Resize(width, height);
+    }
+}
+
+}  // namespace
+
+void StartUp(AppState& app) {
+    app.windowSettings = sf::ContextSettings(24, 8, 4);
+    app.fullScreen = false;
+    app.running = true;
+    window.create(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
+                  app.windowSettings);
+    ConfigureWindow();
+    SetVolume(kStartVolume);
+    progressTable.currentLevel = 1;
+    progressTable.currentChapter = 1;
+    progressTable.gameFinished = false;
+    ReadProgress();
+}
+
+bool PollEvent(sf::Event& event) {
+    bool got = false;
+    if (!injectedEvents.empty()) {
+        event = injectedEvents.front();
+        injectedEvents.pop_front();
+        got = true;
+    } else {
+        got = window.isOpen() && window.pollEvent(event);
+    }
+    if (got) {
+        keyState.Apply(event);
+    }
+    return got;
+}
+
+void InjectEvent(const sf::Event& event) {
+    injectedEvents.push_back(event);
+}
+
+void ClearInjectedEvents() {
+    injectedEvents.clear();
+}
+
+void ProcessEvents(AppState& app) {
+    if (VZScene* top = sceneStack.Top()) {
+        top->HandleHeldInput();
+    }
+    sf::Event event;
+    // A closed window delivers nothing more: stop taking events once the run ends.
+    while (app.running && PollEvent(event)) {
+        if (VZScene* top = sceneStack.Top()) {
+            top->HandleEvent(event);
+        }
+        switch (event.type) {
+            case sf::Event::Closed:
+                Quit();
+                break;
+            case sf::Event::Resized:
+                ResizeTopCamera(static_cast<float>(event.size.width),
+                                static_cast<float>(event.size.height));
+                break;
+            case sf::Event::KeyPressed:
+                if (event.key.code == sf::Keyboard::RBracket) {
+                    RaiseVolume();
+                } else if (event.key.code == sf::Keyboard::LBracket) {
+                    LowerVolume();
+                } else if (event.key.code == sf::Keyboard::F) {
+                    ToggleFullScreen(app);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void RunPass(AppState& app) {
+    VZScene* scene = sceneStack.Top();
+    if (scene != nullptr && !scene->IsPaused()) {
+        ProcessEvents(app);
+        // Once the run has ended the caches are empty: nothing may be updated,
+        // drawn or played with the pictures and sounds they freed.
+        if (!app.running) {
+            return;
+        }
+        VZScene* top = sceneStack.Top();
+        if (top != nullptr && !top->IsPaused()) {
+            top->Update();
+        }
+        if (!app.running) {
+            return;
+        }
+        frameTime = app.frameClock.Restart();
+    }
+    window.clear(sf::Color(0, 0, 0, 255));
+    if (VZScene* top = sceneStack.Top()) {
+        top->Draw();
+    }
+    window.display();
+}
+
+void Quit() {
+    appState.running = false;
+    window.close();
+    imageCache.Clear();
+    soundCache.Clear();
+}
+
+void ToggleFullScreen(AppState& app) {
+    app.fullScreen = !app.fullScreen;
+    if (app.fullScreen) {
+        window.create(sf::VideoMode::getDesktopMode(), kRecreatedWindowTitle,
+                      sf::Style::Close | sf::Style::Fullscreen, app.windowSettings);
+    } else {
+        window.create(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kRecreatedWindowTitle,
+                      sf::Style::Close, app.windowSettings);
+    }
+    const sf::Vector2u size = window.getSize();
+    ResizeTopCamera(static_cast<float>(size.x), static_cast<float>(size.y));
+    ConfigureWindow();
+}
+
+void RaiseVolume() {
+    const float volume = ListenerVolume();
+    if (volume < 100.0f) {
+        SetVolume(volume + kVolumeStep);
+    }
+}
+
+void LowerVolume() {
+    const float volume = ListenerVolume();
+    if (volume > 0.0f) {
+        SetVolume(volume - kVolumeStep);
+    }
+}
+
+int RunGame() {
+    StartUp(appState);
+    sceneStack.Switch(newMenuScene, "01/01_01.lvl", "Game/menu.input");
+    while (appState.running) {
+        RunPass(appState);
+    }
+    // The last pass may have filled the caches again after the run ended.
+    imageCache.Clear();
+    soundCache.Clear();
+    return 0;
+}

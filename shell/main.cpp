@@ -1,0 +1,5 @@
+#include "shell/app.h"
+
+int main() {
+    return RunGame();
+}
