@@ -1,0 +1,359 @@
+// The running level: steering, jumping, the in-level menu, one update of the
+// world, the ground scan and the two timed endings (death and finish).
+#include <box2d/b2_distance.h>
+#include <SFML/Window/Joystick.hpp>
+#include <algorithm>
+
+#include "input/input_bindings.h"
+#include "level/creature.h"
+#include "level/level_scene.h"
+#include "level/units.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr float kSteerSpeed = 4.5f;  // m/s along the steering direction
+constexpr float kJumpSpeed = 6.0f;   // m/s along the ground normal
+constexpr float kFootNormalScale = 0.93f;
+constexpr float kStickDeadZone = 30.0f;  // of SFML's -100..100 axis scale
+constexpr float kEpsilon = 1.1920929e-7f;
+
+constexpr float kFadeInStart = 0.3f;  // seconds after the start before the screen clears
+constexpr int kFadeInStep = 15;       // alpha per update
+constexpr int kPopFade = 5;           // alpha per update
+
+constexpr float kDeathPopAgainFrom = 0.5f, kDeathPopAgainTo = 1.0f;
+constexpr float kDeathDarkenFrom = 0.75f, kDeathDarkenTo = 1.5f;
+constexpr int kDeathDarkenStep = 15;
+constexpr float kDeathRestartAfter = 1.5f;
+
+constexpr float kFinishSadFrom = 0.5f, kFinishSadTo = 1.5f;
+constexpr float kFinishDarkenFrom = 1.0f, kFinishDarkenTo = 2.5f;
+constexpr int kFinishDarkenStep = 5;
+constexpr float kFinishAdvanceAfter = 2.5f;
+
+bool IsJoystickButton(const sf::Event& event, unsigned button) {
+    return event.type == sf::Event::JoystickButtonPressed && event.joystickButton.button == button;
+}
+
+sf::Uint8 ClampAlpha(int alpha) {
+    return static_cast<sf::Uint8>(std::clamp(alpha, 0, 255));
+}
+
+// Darkens the black overlay by `step`, stopping at opaque.
+void Darken(sf::RectangleShape& overlay, int step) {
+    overlay.setFillColor(sf::Color(0, 0, 0, ClampAlpha(overlay.getFillColor().a + step)));
+}
+
+// Fades the pop animation out by 5; once gone it stays fully clear.
+void FadePop(AnimatedSprite& pop) {
+    const int alpha = pop.sprite.getColor().a;
+    if (alpha > 0) {
+        pop.sprite.setColor(sf::Color(255, 255, 255, ClampAlpha(alpha - kPopFade)));
+    } else {
+        pop.sprite.setColor(sf::Color(0, 0, 0, 0));
+    }
+}
+
+void PlayUnlessPlaying(sf::Sound& sound) {
+    if (sound.getStatus() != sf::Sound::Playing) {
+        sound.play();
+    }
+}
+
+// The creature's sensor halo, whatever the order of its fixtures: the ground
+// scan measures from it.
+b2Fixture* HaloOf(b2Body* body) {
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        if (fixture->IsSensor()) {
+            return fixture;
+        }
+    }
+    return body->GetFixtureList();
+}
+
+sf::Vector2f ToPixels(const b2Vec2& v) {
+    return sf::Vector2f(v.x * kPixelsPerMetre, v.y * kPixelsPerMetre);
+}
+
+}  // namespace
+
+void LevelScene::Activate() {
+    menuOpen = false;
+    sequenceStarted = false;
+    groundNormal.SetZero();
+    inwardPull.SetZero();
+    footNormal.SetZero();
+    SetUpCreature();
+
+    jumping = false;
+    sequenceStarted = false;
+    dying = false;
+    goalReached = false;
+    onSurface = false;
+    popSprite.currentFrame = 0;
+
+    popSprite.sprite.setColor(sf::Color(255, 255, 255, 0));
+    if (goalBody != nullptr) {
+        popSprite.sprite.setPosition(ToPixels(goalBody->GetWorldCenter()));
+    }
+
+    // Undo the hiding done by the death sequence.
+    TintCreatureShape(bodyShape, sf::Color::White);
+    TintCreatureShape(feetShape, sf::Color::White);
+    eyesSprite.setColor(sf::Color::White);
+
+    phaseClock.Restart();
+    for (sf::Sprite& sprite : layers[3]) {
+        sprite.setColor(sf::Color::White);
+    }
+    fadeOverlay.setFillColor(sf::Color(0, 0, 0, 255));
+    ResetLevelObjects();
+}
+
+void LevelScene::HandleHeldInput() {
+    if (goalReached || dying || menuOpen || jumping) {
+        return;  // steering is kept as it was
+    }
+    steer.SetZero();
+    const float stickX = sf::Joystick::getAxisPosition(0, sf::Joystick::X);
+    const float stickY = sf::Joystick::getAxisPosition(0, sf::Joystick::Y);
+    if (stickX > kStickDeadZone) {
+        steer.x += 1.0f;
+    }
+    if (stickX < -kStickDeadZone) {
+        steer.x -= 1.0f;
+    }
+    if (stickY > kStickDeadZone) {
+        steer.y += 1.0f;
+    }
+    if (stickY < -kStickDeadZone) {
+        steer.y -= 1.0f;
+    }
+    if (inputBindings.IsActionDown("moveLeft")) {
+        steer.x -= 1.0f;
+    }
+    if (inputBindings.IsActionDown("moveRight")) {
+        steer.x += 1.0f;
+    }
+    if (inputBindings.IsActionDown("moveUp")) {
+        steer.y -= 1.0f;
+    }
+    if (inputBindings.IsActionDown("moveDown")) {
+        steer.y += 1.0f;
+    }
+    if (steer.Length() >= kEpsilon) {
+        steer.Normalize();
+    }
+    // Made relative to the surface: with no key held it presses into it.
+    steer = kSteerSpeed * (steer - groundNormal);
+}
+
+void LevelScene::HandleEvent(sf::Event event) {
+    // 1. A new window size (or full screen): go black and fade back in.
+    if (event.type == sf::Event::Resized ||
+        (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F)) {
+        const sf::Vector2u size = window.getSize();
+        fadeOverlay = sf::RectangleShape(
+            sf::Vector2f(2.0f * static_cast<float>(size.x), 2.0f * static_cast<float>(size.y)));
+        fadeOverlay.setPosition(0.0f, 0.0f);
+        fadeOverlay.setOutlineThickness(0.0f);
+        fadeOverlay.setFillColor(sf::Color(0, 0, 0, 255));
+    }
+
+    // 2. Jump, with the last known ground normal, once until the next landing.
+    if (!goalReached && !dying && !menuOpen && !jumping &&
+        (inputBindings.IsActionPressed("jump", event) || IsJoystickButton(event, 0))) {
+        jumpSound.play();
+        jumpVelocity = kJumpSpeed * groundNormal;
+        if (playerBody != nullptr) {
+            playerBody->SetLinearVelocity(jumpVelocity);
+        }
+        jumping = true;
+    }
+
+    // 3. The in-level menu, in every state.
+    if (inputBindings.IsActionPressed("exit", event) || IsJoystickButton(event, 7) ||
+        IsJoystickButton(event, 1)) {
+        menuOpen = !menuOpen;
+    }
+
+    // 4. Leaving the level from the menu.
+    if ((inputBindings.IsActionPressed("confirm", event) || IsJoystickButton(event, 0)) &&
+        menuOpen) {
+        music.stop();
+        sceneStack.Pop();
+    }
+}
+
+void LevelScene::Update() {
+    if (!menuOpen && !goalReached) {
+        // 3. The pop animation fades.
+        if (popSprite.sprite.getColor().a > 0) {
+            popSprite.sprite.setColor(
+                sf::Color(255, 255, 255, ClampAlpha(popSprite.sprite.getColor().a - kPopFade)));
+        }
+        // 4 to 7. Level objects; friends touched in the last step are collected.
+        StepClouds();
+        StepRotaters();
+        CollectPendingFriends();
+        StepFriendWobble();
+        // 8.
+        ScanGround();
+        // 9. Fade-in.
+        if (!goalReached && !dying && phaseTime > kFadeInStart) {
+            const int alpha = fadeOverlay.getFillColor().a;
+            fadeOverlay.setFillColor(
+                sf::Color(0, 0, 0, alpha > 0 ? ClampAlpha(alpha - kFadeInStep) : 0));
+        }
+        // 10, 11.
+        PoseCreature();
+        inwardPull.SetZero();
+        // 12. Clinging: the velocity is set outright.
+        if (!jumping && onSurface) {
+            footNormal = kFootNormalScale * groundNormal;
+            inwardPull = -groundNormal;
+            TurnCreature();
+            b2Vec2 v = steer + inwardPull;
+            if (groundBody != nullptr) {
+                v += groundBody->GetLinearVelocity();
+            }
+            playerBody->SetLinearVelocity(v);
+            ShowFeet();
+        }
+        // 13. Dying.
+        if (dying) {
+            steer.SetZero();
+            playerBody->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+            if (!sequenceStarted) {
+                phaseTime = 0.0f;
+                sequenceStarted = true;
+                phaseClock.Restart();
+            }
+            StepDeathSequence();
+        }
+        // 14. The fixed step; contacts set flags for the next update.
+        world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
+        world->ClearForces();
+    }
+    // 15 to 17.
+    if (goalReached || dying || popSprite.sprite.getColor().a > 0) {
+        popSprite.Step();
+    }
+    if (!(goalReached && dying)) {
+        StepObstacles();
+    }
+    camera.Follow();
+    // 18.
+    phaseTime = phaseClock.ElapsedSeconds();
+    // 19. Finishing.
+    if (goalReached && !menuOpen) {
+        steer.SetZero();
+        playerBody->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        if (!sequenceStarted) {
+            phaseTime = 0.0f;
+            sequenceStarted = true;
+            phaseClock.Restart();
+        }
+        StepFinishSequence();
+    }
+}
+
+void LevelScene::ScanGround() {
+    b2ContactEdge* edge = playerBody->GetContactList();
+    if (edge == nullptr) {
+        return;  // out of everything: keep the last ground
+    }
+    groundBody = boundsBody;
+    onSurface = false;
+    b2Fixture* halo = HaloOf(playerBody);
+    const b2Vec2 c = playerBody->GetWorldCenter();
+    for (; edge != nullptr; edge = edge->next) {
+        if (!edge->contact->IsTouching()) {
+            continue;
+        }
+        b2Body* other = edge->other;
+        b2Fixture* otherFixture = other->GetFixtureList();
+        if (other == boundsBody || otherFixture == nullptr || otherFixture->IsSensor()) {
+            continue;
+        }
+        groundBody = other;
+        onSurface = true;
+
+        b2DistanceInput input;
+        input.proxyA.Set(halo->GetShape(), 0);
+        input.proxyB.Set(otherFixture->GetShape(), 0);
+        input.transformA = playerBody->GetTransform();
+        input.transformB = other->GetTransform();
+        input.useRadii = true;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput output;
+        b2Distance(&output, &cache, &input);
+
+        // The witness point farther from the centre lies on the surface (when
+        // the halo overlaps it, both are the same midpoint).
+        const b2Vec2 q = (c - output.pointB).Length() > (c - output.pointA).Length()
+                             ? output.pointB
+                             : output.pointA;
+        groundNormal = c - q;
+        if (groundNormal.Length() >= kEpsilon) {
+            groundNormal.Normalize();
+        }
+    }
+}
+
+void LevelScene::StepDeathSequence() {
+    const float t = phaseTime;
+    steer.SetZero();
+    if (t == 0.0f) {
+        // The creature vanishes and pops where it was.
+        popSprite.currentFrame = 0;
+        popSprite.sprite.setColor(sf::Color::White);
+        popSprite.sprite.setPosition(ToPixels(playerBody->GetWorldCenter()));
+        PlayUnlessPlaying(popSound);
+        TintCreatureShape(bodyShape, sf::Color(255, 255, 255, 0));
+        TintCreatureShape(feetShape, sf::Color(255, 255, 255, 0));
+        eyesSprite.setColor(sf::Color(0, 0, 0, 0));
+        pupilsSprite.setColor(sf::Color(0, 0, 0, 0));
+    }
+    FadePop(popSprite);
+    if (t > kDeathPopAgainFrom && t < kDeathPopAgainTo) {
+        PlayUnlessPlaying(popSound);
+    }
+    if (t > kDeathDarkenFrom && t < kDeathDarkenTo) {
+        Darken(fadeOverlay, kDeathDarkenStep);
+    }
+    if (t > kDeathRestartAfter) {
+        Activate();
+    }
+}
+
+void LevelScene::StepFinishSequence() {
+    const float t = phaseTime;
+    if (t == 0.0f) {
+        // The goal bubble pops; the pictures after the uncollected friends go.
+        popSprite.currentFrame = 0;
+        popSprite.sprite.setColor(sf::Color::White);
+        if (goalBody != nullptr) {
+            popSprite.sprite.setPosition(ToPixels(goalBody->GetWorldCenter()));
+        }
+        PlayUnlessPlaying(popSound);
+        for (std::size_t i = friendBodies.size(); i < layers[3].size(); ++i) {
+            layers[3][i].setColor(sf::Color(255, 255, 255, 0));
+        }
+    }
+    FadePop(popSprite);
+    if (t > kFinishSadFrom && t < kFinishSadTo) {
+        eyesSprite.setTexture(*GetImage("Common/eyes-sad.png"), true);
+        pupilsSprite.setColor(sf::Color(0, 0, 0, 0));
+        PlayUnlessPlaying(sighSound);
+    }
+    if (t > kFinishDarkenFrom && t < kFinishDarkenTo) {
+        Darken(fadeOverlay, kFinishDarkenStep);
+    }
+    if (t > kFinishAdvanceAfter) {
+        MarkLevelDone(progressTable);
+        AdvanceLevel(progressTable);  // switches the scene: runs once
+    }
+}
