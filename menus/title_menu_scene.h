@@ -11,7 +11,7 @@
 // The title menu: one page per chapter with a cursor on its five levels, a
 // panel from which the game is quit, and the end picture after the last level.
 class NewMenuScene : public VZScene {
-public:
+  public:
     void Enter(std::string levelPath, std::string inputFile) override;
     void Exit() override;
     void Activate() override;
