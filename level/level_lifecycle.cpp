@@ -1,0 +1,77 @@
+#include <box2d/box2d.h>
+
+#include <cstdio>
+
+#include "input/input_bindings.h"
+#include "level/contact_listener.h"
+#include "level/level_scene.h"
+#include "shell/globals.h"
+#include "shell/progress.h"
+
+void LevelScene::ClearLevel() {
+    for (std::vector<sf::Sprite>& layer : layers) {
+        layer.clear();
+    }
+    levelSounds.clear();
+    friendBodies.clear();
+    polygons.clear();
+    friendIds.clear();
+    obstacles.clear();
+    clouds.clear();
+    rotaters.clear();
+    // These name records and friends of the level just cleared; the next level
+    // must not find them (Activate leaves both alone).
+    lastPlatform = nullptr;
+    pendingFriends.clear();
+}
+
+void LevelScene::Exit() {
+    ClearLevel();
+    if (world != nullptr && playerBody != nullptr) {
+        world->DestroyBody(playerBody);
+    }
+    playerBody = nullptr;
+    inputBindings.Clear();
+    if (world != nullptr) {
+        world->SetContactListener(nullptr);
+    }
+    delete contactListener;
+    contactListener = nullptr;
+    delete world;
+    world = nullptr;
+    // Nothing may point into the deleted world until the next level is loaded.
+    goalBody = nullptr;
+    boundsBody = nullptr;
+    groundBody = nullptr;
+    camera.target = nullptr;
+}
+
+void LevelScene::MarkLevelDone(ProgressTable& progress) {
+    LevelRecord* record = progress.Current();
+    if (record == nullptr) {
+        return;
+    }
+    record->completed = true;
+    if (progress.currentLevel == kLevelsPerChapter && progress.currentChapter < kChapterCount) {
+        for (LevelRecord& next : progress.records[progress.currentChapter]) {
+            next.locked = false;
+        }
+    }
+}
+
+void LevelScene::AdvanceLevel(ProgressTable& progress) {
+    if (progress.currentLevel < kLevelsPerChapter) {
+        progress.currentLevel += 1;
+    } else if (progress.currentChapter < kChapterCount) {
+        progress.currentChapter += 1;
+        progress.currentLevel = 1;
+    } else {
+        progress.gameFinished = true;
+        sceneStack.Pop();
+        return;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "0%d/0%d_0%d.lvl", progress.currentChapter,
+                  progress.currentChapter, progress.currentLevel);
+    sceneStack.Switch(*this, name, "Game/level.input");
+}

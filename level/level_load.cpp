@@ -1,0 +1,218 @@
+// LoadLevel: applies the records of a level file to the level scene. Kept
+// apart from the reader so that tools which only read levels need neither the
+// window nor the caches.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "level/level_file.h"
+#include "level/level_scene.h"
+#include "level/units.h"
+#include "shell/globals.h"
+
+namespace {
+
+b2Body* MakeBody(b2World& world, b2BodyType type, b2Vec2 position) {
+    b2BodyDef def;
+    def.type = type;
+    def.position = position;
+    return world.CreateBody(&def);
+}
+
+void AddSensorCircle(b2Body& body, float radius) {
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.friction = 1.0f;
+    fixture.restitution = 0.0f;
+    fixture.density = 0.07f;
+    fixture.isSensor = true;
+    body.CreateFixture(&fixture);
+}
+
+std::vector<b2Vec2> Vertices(const LevelFileRecord& rec) {
+    std::vector<b2Vec2> vertices;
+    vertices.reserve(rec.points.size());
+    for (const LevelPoint& point : rec.points) {
+        vertices.push_back(point.p);
+    }
+    return vertices;
+}
+
+// The polygon fixture of a point list, or none when Box2D could not take the
+// points as given: the body then stays without a fixture.
+void AddPolygon(b2Body& body, const std::vector<b2Vec2>& vertices, b2FixtureDef fixture) {
+    if (CheckShape(vertices) != ShapeVerdict::Ok) {
+        return;
+    }
+    b2PolygonShape shape;
+    shape.Set(vertices.data(), static_cast<int32>(vertices.size()));
+    fixture.shape = &shape;
+    body.CreateFixture(&fixture);
+}
+
+sf::Sprite MakePicture(const LevelFileRecord& rec) {
+    const sf::Texture& texture = *GetImage(rec.path);
+    sf::Sprite sprite(texture);
+    const sf::Vector2u size = texture.getSize();
+    // Turns and scales about the middle of the unscaled picture.
+    sprite.setOrigin(static_cast<float>(size.x) / 2.0f, static_cast<float>(size.y) / 2.0f);
+    sprite.setPosition(rec.x * kPixelsPerMetre, rec.y * kPixelsPerMetre);
+    sprite.setRotation(rec.rotation);
+    sprite.setScale(rec.scale, rec.scale);
+    return sprite;
+}
+
+struct Loader {
+    LevelScene& scene;
+    int friendsRead = 0;
+
+    void Apply(const LevelFileRecord& rec) {
+        b2World& world = *scene.world;
+        const b2Vec2 at(rec.x, rec.y);
+        switch (rec.kind) {
+            case LevelKeyword::Background:
+                scene.backgroundColour =
+                    sf::Color(static_cast<sf::Uint8>(rec.red), static_cast<sf::Uint8>(rec.green),
+                              static_cast<sf::Uint8>(rec.blue), 255);
+                break;
+            case LevelKeyword::Spawn:
+                scene.spawnX = rec.x;
+                scene.spawnY = rec.y;
+                break;
+            case LevelKeyword::Goal:
+                scene.goalBody = MakeBody(world, b2_staticBody, at);
+                AddSensorCircle(*scene.goalBody, 0.5f);
+                break;
+            case LevelKeyword::Obstacle: {
+                Obstacle obstacle;
+                obstacle.sprite = MakePicture(rec);
+                // The frame step divides by the frame count: never let it be 0.
+                obstacle.frameCount = std::max(1, rec.frames);
+                obstacle.frameWidth = rec.frameWidth;
+                obstacle.frameHeight = rec.frameHeight;
+                obstacle.row = 0;
+                obstacle.currentFrame = 0;
+                obstacle.looping = true;
+                obstacle.firstFrame = 0;
+                obstacle.tick = 0;
+                obstacle.ticksPerFrame = 8;
+                obstacle.body = MakeBody(world, b2_staticBody, at);
+                AddSensorCircle(*obstacle.body, 1.0f);
+                scene.obstacles.push_back(std::move(obstacle));
+                break;
+            }
+            case LevelKeyword::Collectible: {
+                b2Body* body = MakeBody(world, b2_staticBody, at);
+                AddSensorCircle(*body, 0.4f);
+                scene.friendBodies.push_back(body);
+                scene.friendIds.push_back(friendsRead++);
+                break;
+            }
+            case LevelKeyword::Bounds: {
+                b2Body* body = MakeBody(world, b2_staticBody, b2Vec2(0.0f, 0.0f));
+                const std::vector<b2Vec2> corners = Vertices(rec);
+                if (CheckShape(corners) == ShapeVerdict::Ok) {
+                    b2PolygonShape shape;
+                    shape.Set(corners.data(), static_cast<int32>(corners.size()));
+                    shape.m_radius = 0.01f;  // metres: the polygon skin
+                    b2FixtureDef fixture;
+                    fixture.shape = &shape;
+                    fixture.friction = 0.8f;
+                    fixture.restitution = 0.0f;
+                    fixture.density = 0.07f;
+                    fixture.isSensor = true;
+                    body->CreateFixture(&fixture);
+                }
+                scene.boundsBody = body;
+                break;
+            }
+            case LevelKeyword::Polygon: {
+                auto polygon = std::make_unique<LevelPolygon>();
+                polygon->body = MakeBody(world, b2_staticBody, at);
+                AddPolygon(*polygon->body, Vertices(rec), b2FixtureDef());
+                scene.polygons.push_back(std::move(polygon));
+                break;
+            }
+            case LevelKeyword::Cloud: {
+                auto cloud = std::make_unique<Cloud>();
+                cloud->sprite = MakePicture(rec);
+                cloud->sprite.setColor(ShadeTint(rec.shade));
+                cloud->body = MakeBody(world, b2_staticBody, at);
+                AddPolygon(*cloud->body, Vertices(rec), b2FixtureDef());
+                scene.clouds.push_back(std::move(cloud));
+                break;
+            }
+            case LevelKeyword::Rotater: {
+                auto rotater = std::make_unique<Rotater>();
+                rotater->sprite = MakePicture(rec);
+                rotater->sprite.setColor(ShadeTint(rec.shade));
+                rotater->body = MakeBody(world, b2_kinematicBody, at);
+                rotater->body->SetLinearVelocity(b2Vec2(1.0f, 0.0f));  // metres per second
+                AddPolygon(*rotater->body, Vertices(rec), b2FixtureDef());
+                rotater->originX = rec.x;
+                rotater->originY = rec.y;
+                rotater->range = rec.range;
+                scene.rotaters.push_back(std::move(rotater));
+                break;
+            }
+            case LevelKeyword::Gravity:
+                world.SetGravity(at);
+                break;
+            case LevelKeyword::Image: {
+                // Only five layers exist: a picture for any other layer is left out.
+                if (rec.layer < 0 || rec.layer >= static_cast<int>(scene.layers.size())) {
+                    break;
+                }
+                sf::Sprite sprite = MakePicture(rec);
+                sprite.setColor(PictureTint(progressTable.currentChapter, rec.layer, rec.path,
+                                            scene.backgroundColour));
+                scene.layers[static_cast<std::size_t>(rec.layer)].push_back(sprite);
+                break;
+            }
+            case LevelKeyword::Sound: {
+                auto sound = std::make_unique<sf::Sound>(*GetSoundBuffer(rec.path));
+                sound->setPosition(rec.x, rec.y, 0.0f);
+                sound->setRelativeToListener(false);
+                scene.levelSounds.push_back(std::move(sound));
+                break;
+            }
+            case LevelKeyword::Music:
+                // The track already held keeps playing, volume and all.
+                if (rec.path != currentMusicPath) {
+                    currentMusicPath = rec.path;
+                    if (music.openFromFile(rec.path)) {
+                        music.setRelativeToListener(true);
+                        music.setLoop(true);
+                        music.setVolume(rec.volume);
+                    }
+                }
+                break;
+        }
+    }
+};
+
+}  // namespace
+
+void LoadLevelFrom(LevelScene& scene, std::istream& in) {
+    scene.backgroundColour = sf::Color(0, 0, 0, 255);
+    // A level without a goal or bounds must not keep a body of the last world.
+    scene.goalBody = nullptr;
+    scene.boundsBody = nullptr;
+    Loader loader{scene};
+    ReadLevelFile(in, [&loader](const LevelFileRecord& rec) { loader.Apply(rec); });
+}
+
+void LevelScene::LoadLevel(std::string path) {
+    std::ifstream file(path);
+    if (!file) {
+        std::istringstream empty;
+        LoadLevelFrom(*this, empty);
+        return;
+    }
+    LoadLevelFrom(*this, file);
+}

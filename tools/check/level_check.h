@@ -1,0 +1,15 @@
+#pragma once
+
+// The level checker's rules: everything the reader finds, plus what only a
+// whole level shows (missing files, the counts of single records and friends,
+// the friends' bubble pictures, things placed outside the bounds).
+
+#include <filesystem>
+#include <istream>
+
+#include "level/level_file.h"
+
+// Checks one level read from the stream; picture, sound and music paths are
+// looked up under dataDir. Every problem goes to the sink.
+void CheckLevel(std::istream& in, const std::filesystem::path& dataDir,
+                const LevelProblemSink& problems);

@@ -1,0 +1,87 @@
+// glorble-check: reads level files the way the game does and prints every
+// problem as "file:line:column: error: what". Exits 1 when any level has an
+// error, 2 when it was called wrongly.
+//
+//   glorble-check [--data DIR] [LEVEL...]
+//
+// Level names are relative to DIR (default: the working directory), as the game
+// names them ("01/01_01.lvl"); with no names, every "NN/NN_NN.lvl" under DIR is
+// checked.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "level_check.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> ShippedLevels(const fs::path& dataDir) {
+    std::vector<std::string> levels;
+    const std::regex name(R"((\d\d)/\1_\d\d\.lvl)");
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(dataDir, error), end; !error && it != end;
+         it.increment(error)) {
+        if (!it->is_regular_file()) {
+            continue;
+        }
+        const std::string relative = it->path().lexically_relative(dataDir).generic_string();
+        if (std::regex_match(relative, name)) {
+            levels.push_back(relative);
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path dataDir = ".";
+    std::vector<std::string> levels;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--data" && i + 1 < argc) {
+            dataDir = argv[++i];
+        } else if (arg == "--help" || arg == "-h" || (arg.size() > 1 && arg[0] == '-')) {
+            std::cerr << "usage: glorble-check [--data DIR] [LEVEL...]\n";
+            return 2;
+        } else {
+            levels.push_back(arg);
+        }
+    }
+    if (levels.empty()) {
+        levels = ShippedLevels(dataDir);
+        if (levels.empty()) {
+            std::cout << "no levels under " << dataDir.string() << "\n";
+            return 0;
+        }
+    }
+
+    int errors = 0;
+    int warnings = 0;
+    for (const std::string& level : levels) {
+        const fs::path file = fs::path(level).is_absolute() ? fs::path(level) : dataDir / level;
+        std::ifstream in(file);
+        if (!in) {
+            std::cout << level << ": error: cannot open " << file.string() << "\n";
+            ++errors;
+            continue;
+        }
+        CheckLevel(in, dataDir, [&](const LevelProblem& problem) {
+            const bool error = problem.severity == LevelProblem::Severity::Error;
+            (error ? errors : warnings) += 1;
+            std::cout << level << ":" << problem.where.line << ":" << problem.where.column << ": "
+                      << (error ? "error: " : "warning: ") << problem.what << "\n";
+        });
+    }
+    std::cerr << levels.size() << (levels.size() == 1 ? " level" : " levels") << " checked, "
+              << errors << " errors, " << warnings << " warnings\n";
+    return errors > 0 ? 1 : 0;
+}
