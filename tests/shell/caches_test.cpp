@@ -1,0 +1,131 @@
+// The image and sound caches: one object per path, byte for byte, loaded
+// once; missing files give an empty object that is never retried; Clear
+// destroys everything so that the next request loads again.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Image.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "shell/globals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes files of a given "size" (picture width, or sample count) and reads the
+// size of what a cache handed out, so one test body serves both caches.
+struct ImageKind {
+    static constexpr const char* kFile = "pic.png";
+    static void Write(const fs::path& path, unsigned size) {
+        sf::Image image;
+        image.create(size, 3, sf::Color::Red);
+        ASSERT_TRUE(image.saveToFile(path.string()));
+    }
+    static const void* Get(const std::string& path) { return GetImage(path); }
+    static unsigned SizeOf(const void* object) {
+        return static_cast<const sf::Texture*>(object)->getSize().x;
+    }
+    static std::size_t Entries() { return imageCache.Size(); }
+    static void Clear() { imageCache.Clear(); }
+};
+
+struct SoundKind {
+    static constexpr const char* kFile = "beep.wav";
+    static void Write(const fs::path& path, unsigned size) {
+        const std::vector<std::int16_t> samples(size, 1000);
+        sf::SoundBuffer buffer;
+        ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, 22050));
+        ASSERT_TRUE(buffer.saveToFile(path.string()));
+    }
+    static const void* Get(const std::string& path) { return GetSoundBuffer(path); }
+    static unsigned SizeOf(const void* object) {
+        return static_cast<unsigned>(static_cast<const sf::SoundBuffer*>(object)->getSampleCount());
+    }
+    static std::size_t Entries() { return soundCache.Size(); }
+    static void Clear() { soundCache.Clear(); }
+};
+
+template <typename Kind>
+class CacheTest : public ::testing::Test {
+  protected:
+    // The caches take paths relative to the working directory, as the game does.
+    void SetUp() override {
+        char pattern[] = "/tmp/glorble-cache-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        previous = fs::current_path();
+        fs::current_path(dir);
+        Kind::Clear();
+    }
+    void TearDown() override {
+        Kind::Clear();
+        fs::current_path(previous);
+        fs::remove_all(dir);
+    }
+
+    fs::path dir;
+    fs::path previous;
+};
+
+using Kinds = ::testing::Types<ImageKind, SoundKind>;
+TYPED_TEST_SUITE(CacheTest, Kinds);
+
+TYPED_TEST(CacheTest, OnePathOneObjectLoadedOnce) {
+    TypeParam::Write(TypeParam::kFile, 40);
+    const void* first = TypeParam::Get(TypeParam::kFile);
+    // A changed file is not read again: the cached object stays.
+    TypeParam::Write(TypeParam::kFile, 80);
+    const void* second = TypeParam::Get(TypeParam::kFile);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(TypeParam::SizeOf(second), 40u);
+    EXPECT_EQ(TypeParam::Entries(), 1u);
+}
+
+TYPED_TEST(CacheTest, SpellingsOfOneFileAreDifferentEntries) {
+    TypeParam::Write(TypeParam::kFile, 40);
+    const std::string name = TypeParam::kFile;
+    std::string capitals = name;
+    capitals[0] = static_cast<char>(std::toupper(capitals[0]));
+    const void* plain = TypeParam::Get(name);
+    const void* dotted = TypeParam::Get("./" + name);
+    const void* upper = TypeParam::Get(capitals);
+    EXPECT_NE(plain, dotted);
+    EXPECT_NE(plain, upper);
+    EXPECT_NE(dotted, upper);
+    EXPECT_EQ(TypeParam::Entries(), 3u);
+    EXPECT_EQ(TypeParam::SizeOf(dotted), 40u);
+    EXPECT_EQ(TypeParam::SizeOf(upper), 0u);  // no such file: names are case-sensitive
+}
+
+TYPED_TEST(CacheTest, AMissingFileGivesAnEmptyObjectThatIsNotRetried) {
+    const void* missing = TypeParam::Get(TypeParam::kFile);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(TypeParam::SizeOf(missing), 0u);
+    // Even once the file exists, the empty object stays under its path.
+    TypeParam::Write(TypeParam::kFile, 40);
+    const void* again = TypeParam::Get(TypeParam::kFile);
+    EXPECT_EQ(again, missing);
+    EXPECT_EQ(TypeParam::SizeOf(again), 0u);
+}
+
+TYPED_TEST(CacheTest, ClearEmptiesAndTheNextRequestLoadsAgain) {
+    TypeParam::Clear();  // on an empty cache: nothing to do
+    EXPECT_EQ(TypeParam::Entries(), 0u);
+    TypeParam::Write(TypeParam::kFile, 40);
+    TypeParam::Get(TypeParam::kFile);
+    TypeParam::Get("other");
+
+    TypeParam::Clear();
+    EXPECT_EQ(TypeParam::Entries(), 0u);
+
+    TypeParam::Write(TypeParam::kFile, 80);
+    EXPECT_EQ(TypeParam::SizeOf(TypeParam::Get(TypeParam::kFile)), 80u);
+    EXPECT_EQ(TypeParam::Entries(), 1u);
+}
+
+}  // namespace
