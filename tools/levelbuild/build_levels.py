@@ -1,0 +1,330 @@
+#!/usr/bin/env python3
+"""Builds the game's level files and the pictures of their ground.
+
+    build_levels.py SRC_DIR DATA_DIR [LEVEL ...]
+
+reads levels/src/0C_0L.txt (C chapter, L level) and writes DATA_DIR/0C/0C_0L.lvl
+with the ground pictures beside it (0C/0C_0L-ground-K.png). With LEVEL names
+("01_03") only those are built. Output is deterministic: the same sources give
+the same bytes.
+
+Source format: one statement per line, '#' starts a comment, lengths in
+metres, y pointing down (as in the game):
+
+    spawn X Y               the creature's start
+    goal X Y                the goal bubble
+    bounds X1 Y1 X2 Y2      the playable rectangle (leaving it pops)
+    friend X Y              one of the five friends, in order
+    ground X,Y X,Y ...      solid ground: any simple polygon, concave allowed
+    box X1 Y1 X2 Y2         solid ground: a rectangle
+    spike X Y               a hazard (pops within 1.6 m of its centre)
+    cloud X Y               a cloud that vanishes once jumped off
+    rotater X Y RANGE       a platform shuttling along x, RANGE m each way
+    gravity GX GY           the world's gravity (default 0 10)
+    prop LAYER NAME X Y [SCALE]   a kit decoration (layer 3 or 4), see KIT
+    far NAME X Y [SCALE]    a far-scenery picture at world position X Y (layer 1)
+
+Everything the sources leave out comes from the chapter: background colour,
+music, the backdrop (layer 0), the far scenery row (layer 1), the friends'
+bubbles (first pictures of layer 3) and the style of the ground.
+"""
+
+import hashlib
+import math
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "art"))
+
+import geometry  # noqa: E402
+import kit  # noqa: E402
+
+PX = 100.0  # pixels per metre
+GROUND_SCALE = 0.5  # picture pixels per world pixel of the ground pictures
+TILE = 2048  # largest ground picture side, picture pixels
+# How far past the bounds the camera can show (half the 25.6 x 16.5 m view
+# plus the camera's lag), metres: scenery must reach this far.
+VIEW_MARGIN_X = 14.0
+VIEW_MARGIN_Y = 9.5
+
+
+class SourceError(Exception):
+    pass
+
+
+def parse_source(path):
+    lv = dict(spawn=None, goal=None, bounds=None, friends=[], ground=[], spikes=[], clouds=[],
+              rotaters=[], gravity=None, props=[], far=[])
+    with open(path, encoding="utf-8") as f:
+        for lineno, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            words = line.split()
+            key, args = words[0], words[1:]
+            where = "%s:%d" % (path, lineno)
+            try:
+                if key == "spawn":
+                    lv["spawn"] = (float(args[0]), float(args[1]))
+                elif key == "goal":
+                    lv["goal"] = (float(args[0]), float(args[1]))
+                elif key == "bounds":
+                    x1, y1, x2, y2 = (float(a) for a in args[:4])
+                    lv["bounds"] = (min(x1, x2), min(y1, y2), max(x1, x2), max(y1, y2))
+                elif key == "friend":
+                    lv["friends"].append((float(args[0]), float(args[1])))
+                elif key == "ground":
+                    pts = [tuple(float(v) for v in a.split(",")) for a in args]
+                    lv["ground"].append(pts)
+                elif key == "box":
+                    x1, y1, x2, y2 = (float(a) for a in args[:4])
+                    lv["ground"].append([(x1, y1), (x2, y1), (x2, y2), (x1, y2)])
+                elif key == "spike":
+                    lv["spikes"].append((float(args[0]), float(args[1])))
+                elif key == "cloud":
+                    lv["clouds"].append((float(args[0]), float(args[1])))
+                elif key == "rotater":
+                    lv["rotaters"].append((float(args[0]), float(args[1]), float(args[2])))
+                elif key == "gravity":
+                    lv["gravity"] = (float(args[0]), float(args[1]))
+                elif key == "prop":
+                    scale = float(args[4]) if len(args) > 4 else 1.0
+                    lv["props"].append((int(args[0]), args[1], float(args[2]), float(args[3]), scale))
+                elif key == "far":
+                    scale = float(args[3]) if len(args) > 3 else 1.0
+                    lv["far"].append((args[0], float(args[1]), float(args[2]), scale))
+                else:
+                    raise SourceError("%s: unknown statement %r" % (where, key))
+            except (IndexError, ValueError) as e:
+                raise SourceError("%s: %s" % (where, e))
+    for need in ("spawn", "goal", "bounds"):
+        if lv[need] is None:
+            raise SourceError("%s: no %s" % (path, need))
+    if len(lv["friends"]) != 5:
+        raise SourceError("%s: %d friends, a level has five" % (path, len(lv["friends"])))
+    return lv
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        raise SourceError("%s is not a PNG" % path)
+    return struct.unpack(">II", head[16:24])
+
+
+def num(v):
+    """A number as the level file writes it: short, no '-0'."""
+    s = "%.3f" % v
+    s = s.rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+class Writer:
+    def __init__(self):
+        self.lines = []
+
+    def rec(self, *fields):
+        self.lines.append(" ".join(num(f) if isinstance(f, float) else str(f) for f in fields))
+
+    def text(self):
+        return "\n".join(self.lines) + "\n"
+
+
+def polygon_record(w, keyword, point_word, piece, head=()):
+    """One convex piece as a record at its rounded centre, vertices relative."""
+    cx = round(sum(x for x, _ in piece) / len(piece), 2)
+    cy = round(sum(y for _, y in piece) / len(piece), 2)
+    rel = [(round(x - cx, 3), round(y - cy, 3)) for x, y in piece]
+    rel = geometry.clean(rel)
+    if len(rel) < 3 or not geometry.is_convex(rel) or len(rel) > geometry.MAX_VERTICES:
+        raise SourceError("piece %r does not survive rounding" % (piece,))
+    for i in range(len(rel)):
+        a, b = rel[i], rel[(i + 1) % len(rel)]
+        if math.hypot(a[0] - b[0], a[1] - b[1]) < 0.01:
+            raise SourceError("piece %r has an edge under 1 cm" % (piece,))
+    w.rec(keyword, *head, float(cx), float(cy), len(rel), *[])
+    w.lines[-1] += "".join(" %s %s %s" % (point_word, num(x), num(y)) for x, y in rel)
+    return [(cx + x, cy + y) for x, y in rel]
+
+
+def ground_tiles(outlines, region):
+    """Picture rectangles (world pixels) that hold ground inside `region`,
+    each cropped to what it shows and at most TILE picture pixels a side."""
+    step = TILE / GROUND_SCALE
+    pad = 40.0  # outline and trim tufts reach past the polygon edge
+    x0, y0, x1, y1 = region
+    polys_px = [[(x * PX, y * PX) for x, y in p] for p in outlines]
+    boxes = [geometry.bbox([p]) for p in polys_px]
+    tiles = []
+    ty = math.floor(y0 / step) * step
+    while ty < y1:
+        tx = math.floor(x0 / step) * step
+        while tx < x1:
+            rx0, ry0 = max(tx, x0), max(ty, y0)
+            rx1, ry1 = min(tx + step, x1), min(ty + step, y1)
+            # Sample the tile to find where ground (or its rim) is.
+            found = None
+            g = 32.0
+            sx = rx0
+            while sx <= rx1:
+                sy = ry0
+                while sy <= ry1:
+                    for poly, b in zip(polys_px, boxes):
+                        if b[0] - pad <= sx <= b[2] + pad and b[1] - pad <= sy <= b[3] + pad:
+                            if geometry.point_in_polygon(sx, sy, poly) or geometry.distance_to_polygon(sx, sy, poly) < pad:
+                                if found is None:
+                                    found = [sx, sy, sx, sy]
+                                else:
+                                    found = [min(found[0], sx), min(found[1], sy), max(found[2], sx), max(found[3], sy)]
+                                break
+                    sy += g
+                sx += g
+            if found is not None:
+                fx0 = max(rx0, found[0] - g)
+                fy0 = max(ry0, found[1] - g)
+                fx1 = min(rx1, found[2] + g)
+                fy1 = min(ry1, found[3] + g)
+                # Even picture sizes keep the centre on a whole world pixel.
+                wpx = 2 * math.ceil((fx1 - fx0) * GROUND_SCALE / 2)
+                hpx = 2 * math.ceil((fy1 - fy0) * GROUND_SCALE / 2)
+                tiles.append((fx0, fy0, wpx, hpx))
+            tx += step
+        ty += step
+    return tiles
+
+
+def build_level(src_path, data_dir, chapter, level):
+    import ground  # the art kit's renderer, imported late: only builds need it
+
+    lv = parse_source(src_path)
+    style = kit.CHAPTERS[chapter]
+    name = "%02d_%02d" % (chapter, level)
+    out_dir = os.path.join(data_dir, "%02d" % chapter)
+    os.makedirs(out_dir, exist_ok=True)
+    w = Writer()
+
+    bx0, by0, bx1, by1 = lv["bounds"]
+    r, g, b = style["background"]
+    w.rec("background", r, g, b)
+    w.rec("music", "Common/music-%02d.ogg" % chapter, 60.0)
+    w.rec("level", bx0, by0, bx1, by0, bx1, by1, bx0, by1)
+    w.rec("spawn", *lv["spawn"])
+    w.rec("goal", *lv["goal"])
+    if lv["gravity"] is not None:
+        w.rec("gravity", *lv["gravity"])
+    for fx, fy in lv["friends"]:
+        w.rec("collectible", fx, fy)
+
+    # Layer 0: the backdrop, fixed to the screen (a 2560 by about 1653 view).
+    path, size = kit.picture(style["backdrop"])
+    scale = max(2560.0 / size[0], 1700.0 / size[1])
+    w.rec("image", 0, path, 12.8, 8.5, 0.0, scale)
+
+    # Layer 1: far scenery scrolling at 0.4 of the world. The view's centre
+    # there is 0.6 x (480, 310) + 0.4 x the world camera; cover every place
+    # the camera can reach with a row of the chapter's far pictures.
+    far_x0 = 2.88 + 0.4 * (bx0 - VIEW_MARGIN_X) - 13.5
+    far_x1 = 2.88 + 0.4 * (bx1 + VIEW_MARGIN_X) + 13.5
+    far_y1 = 1.86 + 0.4 * (by1 + VIEW_MARGIN_Y) + 9.0
+    path, size = kit.picture(style["far"])
+    fscale = style.get("far_scale", 2.0)
+    fw, fh = size[0] * fscale / PX, size[1] * fscale / PX
+    # The row's bottom sits at the lowest point the view can show; the
+    # backdrop fills above it.
+    fy = far_y1 - fh / 2
+    x = far_x0 + fw / 2
+    k = 0
+    while x - fw / 2 < far_x1:
+        w.rec("image", 1, path, round(x, 2), round(fy, 2), 0.0, fscale)
+        x += fw * 0.98
+        k += 1
+    for fname, fx, fyy, fs in lv["far"]:
+        path, size = kit.picture(fname)
+        # Given in world metres: where it shows when the camera is there.
+        w.rec("image", 1, path, round(2.88 + 0.4 * fx, 2), round(1.86 + 0.4 * fyy, 2), 0.0, fs)
+
+    # Layer 2: the ground, rendered from the same outlines the physics gets.
+    outlines = [geometry.clean(p) for p in lv["ground"]]
+    pieces = []
+    for p in outlines:
+        pieces.extend(geometry.split_convex(p))
+    region = ((bx0 - VIEW_MARGIN_X) * PX, (by0 - VIEW_MARGIN_Y) * PX,
+              (bx1 + VIEW_MARGIN_X) * PX, (by1 + VIEW_MARGIN_Y) * PX)
+    polys_px = [[(x * PX, y * PX) for x, y in p] for p in outlines]
+    tiles = ground_tiles(outlines, region)
+    pictures = []
+    for i, (tx, ty, wpx, hpx) in enumerate(tiles):
+        rel = "%02d/%s-ground-%d.png" % (chapter, name, i)
+        out = os.path.join(data_dir, rel)
+        key = hashlib.sha256(repr((chapter, polys_px, tx, ty, wpx, hpx, open(ground.__file__, "rb").read())).encode()).hexdigest()
+        cache = os.path.join(os.path.dirname(os.path.abspath(data_dir)), "levelbuild-cache")
+        os.makedirs(cache, exist_ok=True)
+        stamp = os.path.join(cache, os.path.basename(out) + ".key")
+        if not (os.path.exists(out) and os.path.exists(stamp) and open(stamp).read() == key):
+            ground.render_ground(chapter, polys_px, out, (tx, ty), (wpx, hpx), GROUND_SCALE)
+            with open(stamp, "w") as f:
+                f.write(key)
+        pictures.append((rel, wpx, hpx))
+        cx = (tx + wpx / GROUND_SCALE / 2) / PX
+        cy = (ty + hpx / GROUND_SCALE / 2) / PX
+        w.rec("image", 2, rel, round(cx, 3), round(cy, 3), 0.0, 1.0 / GROUND_SCALE)
+
+    # Layer 3: the friends' bubbles first, in friend order, then decorations.
+    path, _ = kit.picture(style["friend"])
+    for fx, fy in lv["friends"]:
+        w.rec("image", 3, path, fx, fy, 0.0, 1.0)
+    for layer, pname, px, py, ps in lv["props"]:
+        if layer == 3:
+            path, _ = kit.picture(pname)
+            w.rec("image", 3, path, px, py, 0.0, ps)
+    for layer, pname, px, py, ps in lv["props"]:
+        if layer == 4:
+            path, _ = kit.picture(pname)
+            w.rec("image", 4, path, px, py, 0.0, ps)
+
+    for piece in pieces:
+        polygon_record(w, "polygon", "point", piece)
+    for cx, cy in lv["clouds"]:
+        path, outline, scale = kit.cloud(chapter)
+        w.rec("cloud", 2, path, cx, cy, scale, 0.0, len(outline))
+        w.lines[-1] += "".join(" c_point %s %s" % (num(x), num(y)) for x, y in outline)
+    for rx, ry, rng in lv["rotaters"]:
+        path, outline, scale = kit.rotater(chapter)
+        w.rec("rotater", 2, path, rx, ry, scale, 0.0, len(outline), rng)
+        w.lines[-1] += "".join(" r_point %s %s" % (num(x), num(y)) for x, y in outline)
+    for sx, sy in lv["spikes"]:
+        path, frames, fw_, fh_, scale = kit.hazard(chapter)
+        w.rec("obstacle", path, sx, sy, scale, 0.0, frames, fw_, fh_)
+
+    with open(os.path.join(out_dir, name + ".lvl"), "w", encoding="utf-8") as f:
+        f.write(w.text())
+    return dict(name=name, pieces=len(pieces), tiles=pictures)
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__)
+        return 2
+    src_dir, data_dir = argv[1], argv[2]
+    only = set(argv[3:])
+    names = sorted(f[:-4] for f in os.listdir(src_dir) if f.endswith(".txt"))
+    for n in names:
+        if only and n not in only:
+            continue
+        chapter, level = int(n[:2]), int(n[3:5])
+        try:
+            info = build_level(os.path.join(src_dir, n + ".txt"), data_dir, chapter, level)
+        except SourceError as e:
+            print("error: %s" % e, file=sys.stderr)
+            return 1
+        mem = sum(wp * hp * 4 for _, wp, hp in info["tiles"]) / 1e6
+        print("%s: %d ground pieces, %d ground pictures (%.1f MB decoded)" % (n, info["pieces"], len(info["tiles"]), mem))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Checks of the level builder: the convex split and the level sources."""
+
+import math
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import build_levels  # noqa: E402
+import geometry  # noqa: E402
+
+SRC = os.path.join(HERE, "..", "..", "levels", "src")
+
+
+def star(n, r0, r1):
+    return [((r0 if i % 2 == 0 else r1) * math.cos(i * math.pi / n), (r0 if i % 2 == 0 else r1) * math.sin(i * math.pi / n)) for i in range(2 * n)]
+
+
+SHAPES = {
+    "square": [(0, 0), (1, 0), (1, 1), (0, 1)],
+    "screen clockwise square": [(0, 0), (0, 1), (1, 1), (1, 0)],
+    "L": [(0, 0), (10, 0), (10, 1), (1, 1), (1, 5), (0, 5)],
+    "U": [(0, 0), (1, 0), (1, 4), (3, 4), (3, 0), (4, 0), (4, 5), (0, 5)],
+    "circle of 20": [(5 * math.cos(a * math.pi / 10), 5 * math.sin(a * math.pi / 10)) for a in range(20)],
+    "star": star(7, 4.0, 1.5),
+    "comb": [(0, 0), (1, 0), (1, 3), (2, 3), (2, 0), (3, 0), (3, 3), (4, 3), (4, 0), (5, 0), (5, 4), (0, 4)],
+    "with collinear and repeated points": [(0, 0), (1, 0), (2, 0), (2, 0), (2, 2), (0, 2), (0, 1)],
+    "ramp": [(0, 3), (4, 0), (8, 0), (8, 1), (5, 1), (1, 4), (0, 4)],
+}
+
+
+class SplitConvex(unittest.TestCase):
+    def test_pieces_are_valid_and_cover_the_shape(self):
+        for name, shape in SHAPES.items():
+            with self.subTest(shape=name):
+                pieces = geometry.split_convex(shape)
+                self.assertTrue(pieces)
+                for p in pieces:
+                    self.assertLessEqual(len(p), 8)
+                    self.assertGreater(geometry.signed_area(p), 0)  # counter-clockwise, y down
+                    self.assertTrue(geometry.is_convex(p), p)
+                    for i in range(len(p)):
+                        a, b = p[i], p[(i + 1) % len(p)]
+                        self.assertGreater(math.hypot(a[0] - b[0], a[1] - b[1]), 0.005)
+                total = sum(geometry.signed_area(p) for p in pieces)
+                self.assertAlmostEqual(total, abs(geometry.signed_area(shape)), places=6)
+
+    def test_convex_shapes_stay_whole(self):
+        for name in ("square", "screen clockwise square"):
+            self.assertEqual(len(geometry.split_convex(SHAPES[name])), 1)
+
+    def test_pieces_do_not_overlap(self):
+        # Sample points: each inside the shape lies in exactly one piece.
+        for name, shape in SHAPES.items():
+            pieces = geometry.split_convex(shape)
+            x0, y0, x1, y1 = geometry.bbox([shape])
+            for i in range(1, 40):
+                for j in range(1, 40):
+                    x = x0 + (x1 - x0) * (i + 0.37) / 40
+                    y = y0 + (y1 - y0) * (j + 0.61) / 40
+                    inside = geometry.point_in_polygon(x, y, shape)
+                    count = sum(geometry.point_in_polygon(x, y, p) for p in pieces)
+                    with self.subTest(shape=name, x=x, y=y):
+                        self.assertEqual(count, 1 if inside else 0)
+
+
+class Sources(unittest.TestCase):
+    def test_every_level_source_reads(self):
+        names = sorted(f for f in os.listdir(SRC) if f.endswith(".txt"))
+        self.assertTrue(names)
+        for n in names:
+            with self.subTest(level=n):
+                lv = build_levels.parse_source(os.path.join(SRC, n))
+                bx0, by0, bx1, by1 = lv["bounds"]
+                for what, (x, y) in [("spawn", lv["spawn"]), ("goal", lv["goal"])] + [("friend", f) for f in lv["friends"]]:
+                    self.assertTrue(bx0 < x < bx1 and by0 < y < by1, "%s outside the bounds" % what)
+                    for g in lv["ground"]:
+                        self.assertFalse(geometry.point_in_polygon(x, y, g), "%s inside the ground" % what)
+
+    def test_bad_sources_are_refused(self):
+        import tempfile
+
+        cases = {
+            "four friends": "bounds 0 0 10 10\nspawn 1 1\ngoal 2 2\n" + "friend 3 3\n" * 4,
+            "no goal": "bounds 0 0 10 10\nspawn 1 1\n" + "friend 3 3\n" * 5,
+            "unknown statement": "bounds 0 0 10 10\nspawn 1 1\ngoal 2 2\nflower 1 1\n" + "friend 3 3\n" * 5,
+            "bad number": "bounds 0 0 ten 10\nspawn 1 1\ngoal 2 2\n" + "friend 3 3\n" * 5,
+        }
+        for name, text in cases.items():
+            with self.subTest(case=name), tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+                f.write(text)
+            try:
+                with self.assertRaises(build_levels.SourceError):
+                    build_levels.parse_source(f.name)
+            finally:
+                os.unlink(f.name)
+
+
+if __name__ == "__main__":
+    unittest.main()
