@@ -1,0 +1,522 @@
+// glorble-replay: plays a level with a recorded input, update by update on
+// simulated time, and checks what the run must show. It can also record a
+// replay while a person plays, write a per-update trace and take screenshots.
+//
+//   glorble-replay [options] [LEVEL] REPLAY
+//   glorble-replay --record OUT LEVEL [--progress C L]
+//
+// Options: --data DIR (the game's data folder; default: the working
+// directory), --trace FILE, --shot UPDATE:FILE (repeatable), --progress C L,
+// --timing (print the real time the run took), --quiet.
+#include <unistd.h>
+
+#include <SFML/Graphics/Texture.hpp>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/input_bindings.h"
+#include "input/key_state.h"
+#include "level/level_scene.h"
+#include "level/units.h"
+#include "replay_file.h"
+#include "shell/app.h"
+#include "shell/game_clock.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr double kUpdateSeconds = 1.0 / 60.0;
+// After the input ends with the finish under way, the run goes on (nothing
+// held) until the next level is entered; the finish takes 2.5 s.
+constexpr int kFinishGrace = 600;
+
+// Lies under the level on the scene stack, so that the level can switch to the
+// next level and pop itself as it does over the title menu.
+class IdleScene : public VZScene {
+  public:
+    void Enter(std::string, std::string) override {}
+    void Exit() override {}
+    void HandleEvent(sf::Event) override {}
+    void HandleHeldInput() override {}
+    void Update() override {}
+    void Draw() override {}
+};
+IdleScene idleScene;
+
+struct Options {
+    std::string replayPath;
+    std::string level;
+    std::string dataDir;
+    std::string tracePath;
+    std::string recordPath;
+    std::map<int, std::string> shots;
+    int chapter = 0;
+    int number = 0;
+    bool timing = false;
+    bool quiet = false;
+};
+
+struct Outcome {
+    int updates = 0;
+    int friends = 0;
+    int deaths = 0;
+    int goalUpdate = -1;  // the update after which the goal was reached
+    int doneUpdate = -1;  // the update in which the next level was entered
+    bool left = false;    // the level was left through its menu
+    std::uint64_t hash = 14695981039346656037ull;
+};
+
+sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code) {
+    sf::Event event{};
+    event.type = type;
+    event.key.code = static_cast<sf::Keyboard::Key>(code);
+    return event;
+}
+
+// Runs the real level scene, one main-loop pass per update.
+class Run {
+  public:
+    Run(const std::string& level, int chapter, int number, std::ostream* traceOut)
+        : trace(traceOut) {
+        progressTable = ProgressTable{};
+        progressTable.currentChapter = chapter;
+        progressTable.currentLevel = number;
+        record = progressTable.Current();
+        keyState.ReleaseAll();
+        ClearInjectedEvents();
+        appState.running = true;
+        sceneStack.Reset();
+        sceneStack.Push(idleScene, "", "");
+        sceneStack.Push(levelScene, level, "Game/level.input");
+        initialFriends = levelScene.friendBodies.size();
+    }
+
+    ~Run() {
+        // Leave the level (and the next one, if it was entered) as the menu would.
+        while (sceneStack.Size() > 1) {
+            sceneStack.Pop();
+        }
+        sceneStack.Reset();
+        keyState.ReleaseAll();
+        ClearInjectedEvents();
+    }
+
+    // The key that stands for an action in the loaded bindings; false if none.
+    static bool KeyFor(const std::string& action, std::int32_t* code) {
+        const auto it = inputBindings.actions.find(action);
+        if (it == inputBindings.actions.end() || it->second.empty()) {
+            return false;
+        }
+        *code = it->second.front();
+        return true;
+    }
+
+    bool ResolveKeys(std::uint8_t used, std::string* error) {
+        const auto& names = replay::ActionNames();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if ((used & (1u << i)) && !KeyFor(names[i], &keys[i])) {
+                *error = "no key is bound to '" + names[i] + "' in Game/level.input";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Sets the held keys for the first update directly: nothing before it could
+    // have delivered their presses.
+    void HoldFirst(std::uint8_t held) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (held & (1u << i)) {
+                keyState.Apply(KeyEvent(sf::Event::KeyPressed, keys[i]));
+            }
+        }
+        currentHeld = held;
+    }
+
+    // One update with the given presses; the held keys change toward `nextHeld`
+    // among its events, as a person's key presses would, so that the next
+    // update's held input sees them.
+    void Step(const replay::Input& input, std::uint8_t nextHeld) {
+        if (window.isOpen()) {
+            // Only the replay's input counts: focus changes and the like from the
+            // display would make the run depend on the machine.
+            for (sf::Event ignored; window.pollEvent(ignored);) {
+            }
+        }
+        for (std::size_t i = 4; i < 7; ++i) {
+            if (input.pressed & (1u << i)) {
+                InjectEvent(KeyEvent(sf::Event::KeyPressed, keys[i]));
+                InjectEvent(KeyEvent(sf::Event::KeyReleased, keys[i]));
+            }
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::uint8_t bit = static_cast<std::uint8_t>(1u << i);
+            if ((currentHeld & bit) != (nextHeld & bit)) {
+                InjectEvent(KeyEvent(
+                    nextHeld & bit ? sf::Event::KeyPressed : sf::Event::KeyReleased, keys[i]));
+            }
+        }
+        currentHeld = nextHeld;
+
+        frameTime = static_cast<float>(kUpdateSeconds);
+        // The main loop's pass without its drawing.
+        VZScene* scene = sceneStack.Top();
+        if (scene != nullptr && !scene->IsPaused()) {
+            ProcessEvents(appState);
+            VZScene* top = sceneStack.Top();
+            if (appState.running && top != nullptr && !top->IsPaused()) {
+                top->Update();
+            }
+        }
+        AfterUpdate();
+    }
+
+    // The update's time passes; what it did is looked at.
+    void AfterUpdate() {
+        gametime::Advance(kUpdateSeconds);
+        Observe();
+        ++outcome.updates;
+    }
+
+    bool Finished() const { return outcome.doneUpdate >= 0 || outcome.left || !appState.running; }
+    bool GoalUnderWay() const { return outcome.goalUpdate >= 0 && !Finished(); }
+
+    void Shoot(const std::string& path) {
+        window.clear(sf::Color(0, 0, 0, 255));
+        if (VZScene* top = sceneStack.Top()) {
+            top->Draw();
+        }
+        sf::Texture texture;
+        texture.create(window.getSize().x, window.getSize().y);
+        texture.update(window);
+        texture.copyToImage().saveToFile(path);
+        window.display();
+    }
+
+    Outcome outcome;
+
+  private:
+    void Observe() {
+        const int k = outcome.updates;
+        if (record != nullptr && record->completed) {
+            outcome.doneUpdate = k;  // the scene now plays the next level
+            return;
+        }
+        if (sceneStack.Top() != &levelScene) {
+            outcome.left = true;
+            return;
+        }
+        LevelScene& s = levelScene;
+        outcome.friends = static_cast<int>(initialFriends - s.friendBodies.size());
+        if (s.dying && !wasDying) {
+            ++outcome.deaths;
+        }
+        wasDying = s.dying;
+        if (s.goalReached && outcome.goalUpdate < 0) {
+            outcome.goalUpdate = k;
+        }
+        if (s.playerBody == nullptr) {
+            return;
+        }
+        const b2Vec2 p = s.playerBody->GetPosition();
+        const b2Vec2 v = s.playerBody->GetLinearVelocity();
+        char line[256];
+        std::snprintf(line, sizeof line, "%d %.9g %.9g %.9g %.9g %.9g %.9g %c%c%c%c%c %zu\n", k,
+                      static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(v.x),
+                      static_cast<double>(v.y), static_cast<double>(s.groundNormal.x),
+                      static_cast<double>(s.groundNormal.y), s.onSurface ? 'S' : '-',
+                      s.jumping ? 'J' : '-', s.dying ? 'D' : '-', s.goalReached ? 'G' : '-',
+                      s.menuOpen ? 'M' : '-', s.friendBodies.size());
+        for (const char* c = line; *c != '\0'; ++c) {
+            outcome.hash = (outcome.hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+        }
+        if (trace != nullptr) {
+            *trace << line;
+        }
+    }
+
+    std::ostream* trace;
+    LevelRecord* record = nullptr;
+    std::size_t initialFriends = 0;
+    std::int32_t keys[7] = {};
+    std::uint8_t currentHeld = 0;
+    bool wasDying = false;
+};
+
+void OpenWindow() {
+    window.create(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
+                  sf::ContextSettings(24, 8, 4));
+    window.setKeyRepeatEnabled(false);
+}
+
+void PrintOutcome(const Outcome& o) {
+    std::printf("updates %d friends %d deaths %d goal %d done %d%s hash %016" PRIx64 "\n",
+                o.updates, o.friends, o.deaths, o.goalUpdate, o.doneUpdate, o.left ? " left" : "",
+                o.hash);
+}
+
+// Every unmet expectation, one line each.
+std::vector<std::string> Check(const replay::Expectations& e, const Outcome& o) {
+    std::vector<std::string> failures;
+    const auto expect = [&](bool ok, const std::string& what) {
+        if (!ok) {
+            failures.push_back(what);
+        }
+    };
+    if (e.goal == 1) {
+        expect(o.goalUpdate >= 0, "expect goal: the goal was not reached");
+    }
+    if (e.goal == 0) {
+        expect(o.goalUpdate < 0, "expect no-goal: the goal was reached");
+    }
+    if (e.done) {
+        expect(o.doneUpdate >= 0, "expect done: the level was not completed");
+    }
+    if (e.friends >= 0) {
+        expect(o.friends == e.friends, "expect friends " + std::to_string(e.friends) + ": got " +
+                                           std::to_string(o.friends));
+    }
+    if (e.deaths >= 0) {
+        expect(o.deaths == e.deaths,
+               "expect deaths " + std::to_string(e.deaths) + ": got " + std::to_string(o.deaths));
+    }
+    if (e.maxUpdates >= 0) {
+        expect(o.updates <= e.maxUpdates, "expect max-updates " + std::to_string(e.maxUpdates) +
+                                              ": ran " + std::to_string(o.updates));
+    }
+    if (e.goalBy >= 0) {
+        expect(o.goalUpdate >= 0 && o.goalUpdate <= e.goalBy,
+               "expect goal-by " + std::to_string(e.goalBy) + ": goal at " +
+                   std::to_string(o.goalUpdate));
+    }
+    return failures;
+}
+
+void NumbersFor(const std::string& level, Options* options) {
+    if (options->chapter == 0 &&
+        !replay::LevelNumbers(level, &options->chapter, &options->number)) {
+        options->chapter = 1;
+        options->number = 1;
+    }
+}
+
+int Play(Options options) {
+    replay::Replay script;
+    std::string error;
+    if (!replay::Load(options.replayPath, &script, &error)) {
+        std::fprintf(stderr, "glorble-replay: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.level.empty()) {
+        script.level = options.level;
+    }
+    if (script.level.empty()) {
+        std::fprintf(stderr, "glorble-replay: no level given\n");
+        return 2;
+    }
+    if (options.chapter == 0 && script.chapter > 0) {
+        options.chapter = script.chapter;
+        options.number = script.number;
+    }
+    NumbersFor(script.level, &options);
+    if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "glorble-replay: cannot enter %s\n", options.dataDir.c_str());
+        return 2;
+    }
+
+    std::ofstream traceFile;
+    if (!options.tracePath.empty()) {
+        traceFile.open(options.tracePath);
+        if (!traceFile) {
+            std::fprintf(stderr, "glorble-replay: cannot write %s\n", options.tracePath.c_str());
+            return 2;
+        }
+    }
+    gametime::UseSimulatedTime(true);
+    if (!options.shots.empty()) {
+        OpenWindow();
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    Outcome outcome;
+    {
+        Run run(script.level, options.chapter, options.number,
+                traceFile.is_open() ? &traceFile : nullptr);
+        std::uint8_t used = 0;
+        for (const replay::Input& input : script.updates) {
+            used |= static_cast<std::uint8_t>(input.held | input.pressed);
+        }
+        if (!run.ResolveKeys(used, &error)) {
+            std::fprintf(stderr, "glorble-replay: %s\n", error.c_str());
+            return 2;
+        }
+        const auto& updates = script.updates;
+        run.HoldFirst(updates.empty() ? 0 : updates.front().held);
+        for (std::size_t k = 0; k < updates.size() && !run.Finished(); ++k) {
+            run.Step(updates[k], k + 1 < updates.size() ? updates[k + 1].held : 0);
+            const auto shot = options.shots.find(static_cast<int>(k));
+            if (shot != options.shots.end() && window.isOpen()) {
+                run.Shoot(shot->second);
+            }
+        }
+        for (int i = 0; i < kFinishGrace && run.GoalUnderWay(); ++i) {
+            run.Step(replay::Input{}, 0);
+        }
+        outcome = run.outcome;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    if (!options.quiet) {
+        PrintOutcome(outcome);
+    }
+    if (options.timing) {
+        std::printf("real time %.3f s, %.0f updates per second, %.0fx real time\n", seconds,
+                    outcome.updates / seconds, outcome.updates * kUpdateSeconds / seconds);
+    }
+    const std::vector<std::string> failures = Check(script.expect, outcome);
+    for (const std::string& failure : failures) {
+        std::fprintf(stderr, "glorble-replay: %s: %s\n", options.replayPath.c_str(),
+                     failure.c_str());
+    }
+    return failures.empty() ? 0 : 1;
+}
+
+// A person plays the level in a window; every update's held actions and
+// presses are written as a replay that plays back the same run.
+int Record(Options options) {
+    if (options.level.empty()) {
+        std::fprintf(stderr, "glorble-replay: --record needs a level\n");
+        return 2;
+    }
+    NumbersFor(options.level, &options);
+    if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "glorble-replay: cannot enter %s\n", options.dataDir.c_str());
+        return 2;
+    }
+    std::ofstream out(options.recordPath);
+    if (!out) {
+        std::fprintf(stderr, "glorble-replay: cannot write %s\n", options.recordPath.c_str());
+        return 2;
+    }
+    // The game's own start-up, then the same simulated clock as a playback: the
+    // window's frame limit paces the person, every update counts 1/60 s.
+    StartUp(appState);
+    gametime::UseSimulatedTime(true);
+    replay::Replay script;
+    script.level = options.level;
+    script.chapter = options.chapter;
+    script.number = options.number;
+    Outcome outcome;
+    {
+        Run run(options.level, options.chapter, options.number, nullptr);
+        const auto& names = replay::ActionNames();
+        while (appState.running && !run.Finished()) {
+            replay::Input input;
+            for (std::size_t i = 0; i < 4; ++i) {
+                if (inputBindings.IsActionDown(names[i])) {
+                    input.held |= static_cast<std::uint8_t>(1u << i);
+                }
+            }
+            for (sf::Event event; window.pollEvent(event);) {
+                for (std::size_t i = 4; i < 7; ++i) {
+                    if (inputBindings.IsActionPressed(names[i], event)) {
+                        input.pressed |= static_cast<std::uint8_t>(1u << i);
+                    }
+                }
+                InjectEvent(event);
+            }
+            script.updates.push_back(input);
+            frameTime = static_cast<float>(kUpdateSeconds);
+            RunPass(appState);
+            run.AfterUpdate();
+        }
+        outcome = run.outcome;
+    }
+    // What this run showed is what its playback must show.
+    replay::Expectations& e = script.expect;
+    e.goal = outcome.goalUpdate >= 0 ? 1 : 0;
+    e.done = outcome.doneUpdate >= 0;
+    e.friends = outcome.friends;
+    e.deaths = outcome.deaths;
+    e.maxUpdates = outcome.updates;
+    replay::Write(out, script);
+    PrintOutcome(outcome);
+    return 0;
+}
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: glorble-replay [--data DIR] [--trace FILE] [--shot UPDATE:FILE]...\n"
+                 "                      [--progress C L] [--timing] [--quiet] [LEVEL] REPLAY\n"
+                 "       glorble-replay --record OUT [--data DIR] [--progress C L] LEVEL\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasNext = i + 1 < argc;
+        if (arg == "--data" && hasNext) {
+            options.dataDir = argv[++i];
+        } else if (arg == "--trace" && hasNext) {
+            options.tracePath = argv[++i];
+        } else if (arg == "--record" && hasNext) {
+            options.recordPath = argv[++i];
+        } else if (arg == "--shot" && hasNext) {
+            const std::string spec = argv[++i];
+            const std::size_t colon = spec.find(':');
+            if (colon == std::string::npos || colon == 0) {
+                Usage();
+                return 2;
+            }
+            options.shots[std::atoi(spec.substr(0, colon).c_str())] = spec.substr(colon + 1);
+        } else if (arg == "--progress" && i + 2 < argc) {
+            options.chapter = std::atoi(argv[++i]);
+            options.number = std::atoi(argv[++i]);
+            if (options.chapter < 1 || options.chapter > 5 || options.number < 1 ||
+                options.number > 5) {
+                Usage();
+                return 2;
+            }
+        } else if (arg == "--timing") {
+            options.timing = true;
+        } else if (arg == "--quiet") {
+            options.quiet = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            Usage();
+            return 2;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (!options.recordPath.empty()) {
+        if (positional.size() != 1) {
+            Usage();
+            return 2;
+        }
+        options.level = positional[0];
+        return Record(options);
+    }
+    if (positional.size() == 1) {
+        options.replayPath = positional[0];
+    } else if (positional.size() == 2) {
+        options.level = positional[0];
+        options.replayPath = positional[1];
+    } else {
+        Usage();
+        return 2;
+    }
+    return Play(options);
+}
