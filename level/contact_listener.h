@@ -5,7 +5,7 @@
 // The level's contact listener. It runs inside the world step, so it only sets
 // the level scene's flags and queues friends; the next Update acts on them.
 class VZContactListener : public b2ContactListener {
-public:
+  public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 };
@@ -13,7 +13,7 @@ public:
 // Finds the solid surface under the creature's feet: keeps the hit nearest to
 // the ray's start, ignoring sensors.
 class RayCastGlorbleCallback : public b2RayCastCallback {
-public:
+  public:
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override;
 

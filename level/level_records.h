@@ -8,9 +8,9 @@ class b2Body;
 struct AnimatedSprite {
     sf::Sprite sprite;  // its sub-rectangle selects the frame
     int frameCount = 0;
-    int row = 0;          // sheet row of the frames (0 = top)
-    int frameHeight = 0;  // pixels
-    int frameWidth = 0;   // pixels
+    int row = 0;           // sheet row of the frames (0 = top)
+    int frameHeight = 0;   // pixels
+    int frameWidth = 0;    // pixels
     int currentFrame = 0;  // setting it to 0 restarts the animation
     bool looping = false;
     int firstFrame = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <box2d/box2d.h>
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/Color.hpp>
@@ -7,7 +8,6 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <array>
-#include <box2d/box2d.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,18 +22,18 @@ struct ProgressTable;
 // Level play. One object plays every level: Enter fills it from a level file,
 // Exit empties it again. Physics in metres, drawing in pixels (x 100).
 class LevelScene : public VZScene {
-public:
+  public:
     LevelScene();
     ~LevelScene() override;
 
     // Scene operations.
     void Enter(std::string levelPath, std::string inputFile) override;  // level_entry.cpp
-    void Exit() override;                                                // level_lifecycle.cpp
-    void Activate() override;                                            // level_update.cpp
-    void HandleEvent(sf::Event event) override;                          // level_update.cpp
-    void HandleHeldInput() override;                                     // level_update.cpp
-    void Update() override;                                              // level_update.cpp
-    void Draw() override;                                                // level_draw.cpp
+    void Exit() override;                                               // level_lifecycle.cpp
+    void Activate() override;                                           // level_update.cpp
+    void HandleEvent(sf::Event event) override;                         // level_update.cpp
+    void HandleHeldInput() override;                                    // level_update.cpp
+    void Update() override;                                             // level_update.cpp
+    void Draw() override;                                               // level_draw.cpp
 
     // Loading and entry (level_file.cpp, level_entry.cpp).
     void LoadLevel(std::string path);
