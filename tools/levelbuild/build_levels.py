@@ -21,8 +21,8 @@ metres, y pointing down (as in the game):
     cloud X Y               a cloud that vanishes once jumped off
     rotater X Y RANGE       a platform shuttling along x, RANGE m each way
     gravity GX GY           the world's gravity (default 0 10)
-    prop LAYER NAME X Y [SCALE]   a kit decoration (layer 3 or 4), see KIT
-    far NAME X Y [SCALE]    a far-scenery picture at world position X Y (layer 1)
+    prop NAME X Y [SCALE]   a kit decoration standing at X Y (its foot)
+    nodecor                 no decorations scattered by the builder
 
 Everything the sources leave out comes from the chapter: background colour,
 music, the backdrop (layer 0), the far scenery row (layer 1), the friends'
@@ -57,7 +57,7 @@ class SourceError(Exception):
 
 def parse_source(path):
     lv = dict(spawn=None, goal=None, bounds=None, friends=[], ground=[], spikes=[], clouds=[],
-              rotaters=[], gravity=None, props=[], far=[])
+              rotaters=[], gravity=None, props=[], nodecor=False)
     with open(path, encoding="utf-8") as f:
         for lineno, line in enumerate(f, 1):
             line = line.split("#", 1)[0].strip()
@@ -91,11 +91,12 @@ def parse_source(path):
                 elif key == "gravity":
                     lv["gravity"] = (float(args[0]), float(args[1]))
                 elif key == "prop":
-                    scale = float(args[4]) if len(args) > 4 else 1.0
-                    lv["props"].append((int(args[0]), args[1], float(args[2]), float(args[3]), scale))
-                elif key == "far":
+                    if args[0] not in kit.SIZES:
+                        raise SourceError("%s: no kit picture %r" % (where, args[0]))
                     scale = float(args[3]) if len(args) > 3 else 1.0
-                    lv["far"].append((args[0], float(args[1]), float(args[2]), scale))
+                    lv["props"].append((args[0], float(args[1]), float(args[2]), scale))
+                elif key == "nodecor":
+                    lv["nodecor"] = True
                 else:
                     raise SourceError("%s: unknown statement %r" % (where, key))
             except (IndexError, ValueError) as e:
@@ -197,18 +198,68 @@ def ground_tiles(outlines, region):
     return tiles
 
 
+def place_decorations(lv, outlines, chapter, name):
+    """Decorations along the level's floors: (layer, path, x, y, scale).
+
+    Each stands on a flat, up-facing stretch of ground wide enough for it,
+    sunk a little into it so that it never floats, away from the friends,
+    hazards, spawn and goal so that it never hides them. Deterministic: the
+    choice is seeded by the level's name."""
+    import random
+
+    rng = random.Random("decor-" + name)
+    keep_clear = [lv["spawn"], lv["goal"]] + lv["friends"] + lv["spikes"] + [(c[0], c[1]) for c in lv["clouds"]]
+    bx0, by0, bx1, by1 = lv["bounds"]
+    out = []
+    for pname, x, y, sc in lv["props"]:
+        layer = next((l for n, l, _ in kit.DECOR[chapter] if n == pname), 2)
+        wpx, hpx = kit.SIZES[pname]
+        out.append((layer, kit.picture(chapter, pname)[0], x, round(y - hpx * sc / 2 / PX + 0.08, 3), sc))
+    if lv["nodecor"]:
+        return out
+    choices = kit.DECOR[chapter]
+    for poly in outlines:
+        n = len(poly)
+        for i in range(n):
+            (x0, y0), (x1, y1) = poly[i], poly[(i + 1) % n]
+            if abs(y1 - y0) > 0.01 or x1 <= x0:
+                continue  # only flat tops (running left to right with positive area)
+            if not (by0 - 2 < y0 < by1 + 2):
+                continue
+            x = max(x0, bx0 - 6) + rng.uniform(0.5, 3.0)
+            end = min(x1, bx1 + 6)
+            while x < end - 0.5:
+                pname, layer, sc = choices[rng.randrange(len(choices))]
+                wpx, hpx = kit.SIZES[pname]
+                half = wpx * sc / 2 / PX
+                cx = x + half
+                top = y0 - hpx * sc / PX
+                ok = cx + half < end - 0.2
+                ok = ok and all(math.hypot(cx - kx, (y0 + top) / 2 - ky) > half + 2.2 for kx, ky in keep_clear)
+                # Nothing solid may cut through it (a ledge above, a wall beside).
+                for other in outlines:
+                    for sx in (cx - half, cx, cx + half):
+                        for sy in (top + 0.05, (y0 + top) / 2):
+                            if geometry.point_in_polygon(sx, sy, other):
+                                ok = False
+                if ok:
+                    out.append((layer, kit.picture(chapter, pname)[0], round(cx, 2), round(y0 - hpx * sc / 2 / PX + 0.08, 3), sc))
+                    x = cx + half + rng.uniform(2.0, 6.0)
+                else:
+                    x += rng.uniform(0.8, 2.0)
+    return out
+
+
 def build_level(src_path, data_dir, chapter, level):
     import ground  # the art kit's renderer, imported late: only builds need it
 
     lv = parse_source(src_path)
-    style = kit.CHAPTERS[chapter]
     name = "%02d_%02d" % (chapter, level)
     out_dir = os.path.join(data_dir, "%02d" % chapter)
     os.makedirs(out_dir, exist_ok=True)
     w = Writer()
-
     bx0, by0, bx1, by1 = lv["bounds"]
-    r, g, b = style["background"]
+    r, g, b = kit.BACKGROUND[chapter]
     w.rec("background", r, g, b)
     w.rec("music", "Common/music-%02d.ogg" % chapter, 60.0)
     w.rec("level", bx0, by0, bx1, by0, bx1, by1, bx0, by1)
@@ -219,33 +270,26 @@ def build_level(src_path, data_dir, chapter, level):
     for fx, fy in lv["friends"]:
         w.rec("collectible", fx, fy)
 
-    # Layer 0: the backdrop, fixed to the screen (a 2560 by about 1653 view).
-    path, size = kit.picture(style["backdrop"])
-    scale = max(2560.0 / size[0], 1700.0 / size[1])
-    w.rec("image", 0, path, 12.8, 8.5, 0.0, scale)
+    # Layer 0: the backdrop, fixed to the screen (a 2560 by about 1653 view),
+    # drawn at twice its size from the screen's top-left corner.
+    path, size = kit.picture(chapter, "backdrop")
+    w.rec("image", 0, path, size[0] / PX, size[1] / PX, 0.0, 2.0)
 
     # Layer 1: far scenery scrolling at 0.4 of the world. The view's centre
-    # there is 0.6 x (480, 310) + 0.4 x the world camera; cover every place
-    # the camera can reach with a row of the chapter's far pictures.
+    # there is 0.6 x (480, 310) + 0.4 x the world camera; a row of the
+    # chapter's far pictures covers every place the camera can reach, its
+    # bottom just below the lowest point the view shows while the creature
+    # is in the bounds, so that its horizon sits low behind the ground.
     far_x0 = 2.88 + 0.4 * (bx0 - VIEW_MARGIN_X) - 13.5
     far_x1 = 2.88 + 0.4 * (bx1 + VIEW_MARGIN_X) + 13.5
-    far_y1 = 1.86 + 0.4 * (by1 + VIEW_MARGIN_Y) + 9.0
-    path, size = kit.picture(style["far"])
-    fscale = style.get("far_scale", 2.0)
-    fw, fh = size[0] * fscale / PX, size[1] * fscale / PX
-    # The row's bottom sits at the lowest point the view can show; the
-    # backdrop fills above it.
-    fy = far_y1 - fh / 2
+    far_y1 = 1.86 + 0.4 * by1 + 8.6
+    path, size = kit.picture(chapter, "far")
+    fw, fh = size[0] * 2.0 / PX, size[1] * 2.0 / PX
+    fy = round(far_y1 - fh / 2, 2)
     x = far_x0 + fw / 2
-    k = 0
     while x - fw / 2 < far_x1:
-        w.rec("image", 1, path, round(x, 2), round(fy, 2), 0.0, fscale)
-        x += fw * 0.98
-        k += 1
-    for fname, fx, fyy, fs in lv["far"]:
-        path, size = kit.picture(fname)
-        # Given in world metres: where it shows when the camera is there.
-        w.rec("image", 1, path, round(2.88 + 0.4 * fx, 2), round(1.86 + 0.4 * fyy, 2), 0.0, fs)
+        w.rec("image", 1, path, round(x, 2), fy, 0.0, 2.0)
+        x += fw
 
     # Layer 2: the ground, rendered from the same outlines the physics gets.
     outlines = [geometry.clean(p) for p in lv["ground"]]
@@ -273,28 +317,33 @@ def build_level(src_path, data_dir, chapter, level):
         cy = (ty + hpx / GROUND_SCALE / 2) / PX
         w.rec("image", 2, rel, round(cx, 3), round(cy, 3), 0.0, 1.0 / GROUND_SCALE)
 
-    # Layer 3: the friends' bubbles first, in friend order, then decorations.
-    path, _ = kit.picture(style["friend"])
+    # Decorations standing on the ground, behind the creature (layer 2), or
+    # in front of the darkening in the dark chapter (layer 3).
+    decor = place_decorations(lv, outlines, chapter, name)
+    for layer, path, x, y, sc in decor:
+        if layer == 2:
+            w.rec("image", 2, path, x, y, 0.0, sc)
+
+    # Layer 3: the friends' bubbles first, in friend order; then the goal's
+    # home bubble (the finish sequence pops every layer-3 picture after the
+    # friends), then the glowing decorations.
+    path, _ = kit.picture(chapter, "friend")
     for fx, fy in lv["friends"]:
         w.rec("image", 3, path, fx, fy, 0.0, 1.0)
-    for layer, pname, px, py, ps in lv["props"]:
-        if layer == 3:
-            path, _ = kit.picture(pname)
-            w.rec("image", 3, path, px, py, 0.0, ps)
-    for layer, pname, px, py, ps in lv["props"]:
-        if layer == 4:
-            path, _ = kit.picture(pname)
-            w.rec("image", 4, path, px, py, 0.0, ps)
+    w.rec("image", 3, kit.picture(chapter, "goal")[0], *lv["goal"], 0.0, 1.0)
+    for layer, path, x, y, sc in decor:
+        if layer in (3, 4):
+            w.rec("image", layer, path, x, y, 0.0, sc)
 
     for piece in pieces:
         polygon_record(w, "polygon", "point", piece)
     for cx, cy in lv["clouds"]:
         path, outline, scale = kit.cloud(chapter)
-        w.rec("cloud", 2, path, cx, cy, scale, 0.0, len(outline))
+        w.rec("cloud", kit.PLATFORM_SHADE, path, cx, cy, scale, 0.0, len(outline))
         w.lines[-1] += "".join(" c_point %s %s" % (num(x), num(y)) for x, y in outline)
     for rx, ry, rng in lv["rotaters"]:
         path, outline, scale = kit.rotater(chapter)
-        w.rec("rotater", 2, path, rx, ry, scale, 0.0, len(outline), rng)
+        w.rec("rotater", kit.PLATFORM_SHADE, path, rx, ry, scale, 0.0, len(outline), rng)
         w.lines[-1] += "".join(" r_point %s %s" % (num(x), num(y)) for x, y in outline)
     for sx, sy in lv["spikes"]:
         path, frames, fw_, fh_, scale = kit.hazard(chapter)

@@ -1,65 +1,85 @@
-"""What the level builder takes from the chapter picture kits.
+"""What the level builder takes from the chapter picture kits ("0C/kit/").
 
 Every picture a level names is listed here with its size in picture pixels,
-so that levels build before (or without) the pictures themselves; the
+so that levels build the same whether or not the pictures are drawn yet; the
 overview tool warns when a picture's real size differs.
 
 Clouds and rotaters come with their physics outline (metres, relative to the
-picture's centre, convex, counter-clockwise with y down): the outline traces
-the solid part of the picture, so the creature stands where the picture's
-top edge is.
+picture's centre, convex, counter-clockwise with y down): the kit draws each
+to fill exactly that box, so the creature stands where the picture's top is.
 """
 
-import os
-
-CHAPTERS = {
-    1: dict(background=(120, 180, 230), backdrop="01/backdrop.png", far="01/far.png", friend="Common/friend.png"),
-    2: dict(background=(236, 180, 190), backdrop="02/backdrop.png", far="02/far.png", friend="Common/friend.png"),
-    3: dict(background=(96, 140, 140), backdrop="03/backdrop.png", far="03/far.png", friend="Common/friend.png"),
-    4: dict(background=(24, 22, 60), backdrop="04/backdrop.png", far="04/far.png", friend="Common/friend.png"),
-    5: dict(background=(80, 90, 110), backdrop="05/backdrop.png", far="05/far.png", friend="Common/friend.png"),
+# Sky colour per chapter (the far layers are tinted by it, lightened by 60).
+BACKGROUND = {
+    1: (130, 190, 235),
+    2: (236, 178, 192),
+    3: (110, 150, 150),
+    4: (30, 28, 70),
+    5: (96, 104, 128),
 }
 
-# Sizes of the kit pictures (picture pixels) when the file is not there yet.
+# Decorations standing on the ground, per chapter: (name, layer, scale).
+# Layer 2 stands behind the creature; chapter 4's glowing things go to layer 3,
+# which the game does not darken.
+DECOR = {
+    1: [("flower-a", 2, 1.0), ("flower-b", 2, 1.0), ("bush", 2, 1.0), ("tree", 2, 1.0)],
+    2: [("flower-a", 2, 1.0), ("flower-b", 2, 1.0), ("bush", 2, 1.0), ("tree", 2, 1.0)],
+    3: [("lamp", 2, 1.0), ("pipe", 2, 1.0), ("gear-small", 2, 1.0), ("gear-big", 2, 1.0)],
+    4: [("mushroom", 3, 1.0), ("crystal", 3, 1.0), ("bush", 2, 1.0), ("mushroom", 3, 0.7)],
+    5: [("rock", 2, 1.0), ("flower-a", 2, 1.0), ("flag", 2, 1.0), ("pine", 2, 1.0)],
+}
+
 SIZES = {
-    "backdrop.png": (1280, 832),
-    "far.png": (1024, 512),
-    "friend.png": (96, 96),
-    "cloud.png": (260, 110),
-    "rotater.png": (300, 80),
-    "hazard.png": (160, 160),
+    "backdrop": (1280, 830),
+    "far": (2048, 700),
+    "friend": (96, 96),
+    "goal": (220, 220),
+    "hazard": (2048, 256),
+    "cloud": (300, 100),
+    "rotater": (300, 60),
+    "flower-a": (80, 160),
+    "flower-b": (80, 160),
+    "tree": (400, 520),
+    "bush": (260, 150),
+    "lamp": (120, 360),
+    "pipe": (400, 120),
+    "gear-big": (320, 320),
+    "gear-small": (160, 160),
+    "mushroom": (160, 180),
+    "crystal": (200, 200),
+    "fireflies": (240, 160),
+    "pine": (260, 440),
+    "flag": (160, 300),
+    "rock": (220, 200),
+    "tuft": (200, 70),
 }
 
 
-def picture(path):
-    """(path, (width, height)) of a kit picture. Sizes come from the table,
-    never from the files, so a level builds the same whatever is drawn yet."""
-    return path, SIZES.get(os.path.basename(path), (256, 256))
+def picture(chapter, name):
+    """(path, (width, height)) of a kit picture."""
+    return "%02d/kit/%s.png" % (chapter, name), SIZES[name]
 
 
-# A cloud: 2.4 m by 0.7 m of fluff whose solid part is the flattened oval
-# below (the picture is drawn to this outline).
-CLOUD_OUTLINE = [(-1.2, 0.05), (-1.0, -0.2), (-0.5, -0.32), (0.5, -0.32), (1.0, -0.2), (1.2, 0.05), (0.9, 0.3), (-0.9, 0.3)]
-# A rotater: a 2.8 m by 0.6 m geared slab.
-ROTATER_OUTLINE = [(-1.4, -0.3), (1.4, -0.3), (1.4, 0.3), (-1.4, 0.3)]
-
-
-def _ccw(outline):
-    # Points listed clockwise on screen = positive area with y down.
-    a = sum(outline[i][0] * outline[(i + 1) % len(outline)][1] - outline[(i + 1) % len(outline)][0] * outline[i][1] for i in range(len(outline)))
-    return outline if a > 0 else list(reversed(outline))
+# A cloud: the kit's 3.0 m by 1.0 m box.
+CLOUD_OUTLINE = [(-1.5, -0.5), (1.5, -0.5), (1.5, 0.5), (-1.5, 0.5)]
+# A rotater: the kit's 3.0 m by 0.6 m slab.
+ROTATER_OUTLINE = [(-1.5, -0.3), (1.5, -0.3), (1.5, 0.3), (-1.5, 0.3)]
+# SHADE 2 leaves the platform pictures their own colours.
+PLATFORM_SHADE = 2
+HAZARD_FRAMES = 8
+HAZARD_FRAME = 256
 
 
 def cloud(chapter):
     """(picture path, outline, scale) of the chapter's cloud."""
-    return "%02d/cloud.png" % chapter, _ccw(CLOUD_OUTLINE), 1.0
+    return picture(chapter, "cloud")[0], CLOUD_OUTLINE, 1.0
 
 
 def rotater(chapter):
     """(picture path, outline, scale) of the chapter's rotater."""
-    return "%02d/rotater.png" % chapter, _ccw(ROTATER_OUTLINE), 1.0
+    return picture(chapter, "rotater")[0], ROTATER_OUTLINE, 1.0
 
 
 def hazard(chapter):
     """(sheet path, frames, frame width, frame height, scale) of the hazard."""
-    return "%02d/hazard.png" % chapter, 4, 160, 160, 1.0
+    return picture(chapter, "hazard")[0], HAZARD_FRAMES, HAZARD_FRAME, HAZARD_FRAME, 1.0

@@ -235,6 +235,7 @@ def level_svg(data_dir, lvl_path, shapes, scale, chapter):
 
 
 def render(svg_text, data_dir, out_png):
+    data_dir = os.path.abspath(data_dir)
     tmp = os.path.join(data_dir, ".overview-%d.svg" % os.getpid())
     with open(tmp, "w", encoding="utf-8") as f:
         f.write(svg_text)
