@@ -348,7 +348,8 @@ bool IsConvexCounterClockwise(const std::vector<b2Vec2>& p) {
         if (cross < -1e-9 * scale) {
             return false;
         }
-        turning += std::atan2(std::max(cross, 0.0), dot);
+        // A reversal (cross 0, going back) counts as half a turn.
+        turning += std::atan2(cross > 0.0 ? cross : 0.0, dot);
     }
     constexpr double kFullTurn = 2.0 * 3.14159265358979323846;
     return std::fabs(turning - kFullTurn) < 1e-3;
@@ -486,20 +487,21 @@ ShapeVerdict CheckShape(const std::vector<b2Vec2>& points) {
             }
         }
     }
+    const bool counterClockwise = IsConvexCounterClockwise(points);
+    const std::vector<b2Vec2> reversed(points.rbegin(), points.rend());
+    if (!counterClockwise && !IsConvexCounterClockwise(reversed)) {
+        return ShapeVerdict::NotConvex;
+    }
+    // Points on one line pass as convex either way round: the area tells.
     double area = 0.0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         area += 0.5 * Cross(points[i], points[(i + 1) % points.size()]);
     }
-    if (std::fabs(area) <= 4.0 * static_cast<double>(b2_epsilon)) {
+    if (std::fabs(area) <= 4.0 * static_cast<double>(b2_epsilon) || !Box2DWouldAccept(points)) {
         return ShapeVerdict::TooSmall;
     }
-    if (!IsConvexCounterClockwise(points)) {
-        std::vector<b2Vec2> reversed(points.rbegin(), points.rend());
-        return IsConvexCounterClockwise(reversed) ? ShapeVerdict::WrongOrder
-                                                  : ShapeVerdict::NotConvex;
-    }
-    if (!Box2DWouldAccept(points)) {
-        return ShapeVerdict::TooSmall;
+    if (!counterClockwise) {
+        return ShapeVerdict::WrongOrder;
     }
     return ShapeVerdict::Ok;
 }
