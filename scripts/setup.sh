@@ -8,7 +8,7 @@ packages=(
     clang clang-format libclang-rt-14-dev
     libsfml-dev libbox2d-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-apps imagemagick
+    xvfb xauth xdotool x11-apps imagemagick libx11-dev
     sox libsox-fmt-all vorbis-tools
     fonts-dejavu-core
 )

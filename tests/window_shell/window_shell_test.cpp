@@ -1,0 +1,267 @@
+// The shell with a real window on the test display: the start window, the F
+// key's full-screen toggle, closing the window, and the game program itself
+// exiting cleanly when its window is closed. X events are sent the way a
+// keyboard or a window manager would deliver them.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <SFML/Audio/Listener.hpp>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/shell/recording_scene.h"
+
+// Last: X11's headers define macros (None, Status, Bool) that clash with names
+// in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using XWindow = ::Window;
+
+class WindowShellTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetShell();
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr) << "no X display";
+    }
+    void TearDown() override {
+        if (window.isOpen()) {
+            window.close();
+        }
+        ResetShell();
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+    }
+
+    XWindow GameWindow() const { return static_cast<XWindow>(window.getSystemHandle()); }
+
+    std::string Title(XWindow w) const {
+        char* name = nullptr;
+        std::string title;
+        if (XFetchName(display, w, &name) != 0 && name != nullptr) {
+            title = name;
+            XFree(name);
+        }
+        return title;
+    }
+
+    sf::Vector2i Size(XWindow w) const {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, w, &attributes);
+        return {attributes.width, attributes.height};
+    }
+
+    // The user cannot resize a window whose smallest and largest sizes are one.
+    bool FixedSize(XWindow w, int width, int height) const {
+        XSizeHints hints{};
+        long supplied = 0;
+        if (XGetWMNormalHints(display, w, &hints, &supplied) == 0) {
+            return false;
+        }
+        return (hints.flags & PMinSize) != 0 && (hints.flags & PMaxSize) != 0 &&
+               hints.min_width == width && hints.max_width == width && hints.min_height == height &&
+               hints.max_height == height;
+    }
+
+    void SendKey(XWindow w, KeySym symbol) const {
+        XKeyEvent key{};
+        key.display = display;
+        key.window = w;
+        key.root = DefaultRootWindow(display);
+        key.keycode = XKeysymToKeycode(display, symbol);
+        key.same_screen = True;
+        for (const int type : {KeyPress, KeyRelease}) {
+            // A release and a press of one key with one time stamp look like
+            // key repeat, which the window drops: every event gets its own.
+            key.time = eventTime += 100;
+            key.type = type;
+            XEvent event{};
+            event.xkey = key;
+            XSendEvent(display, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        }
+        XFlush(display);
+    }
+
+    // What a window manager sends when the close button is clicked.
+    void SendClose(XWindow w) const {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, w, False, NoEventMask, &event);
+        XFlush(display);
+    }
+
+    // Runs main-loop passes (each waits for the frame-rate limit) until the
+    // condition holds; false if it never did.
+    template <typename Condition>
+    bool RunPassesUntil(Condition condition, int maxPasses = 300) {
+        for (int i = 0; i < maxPasses && appState.running; ++i) {
+            if (condition()) {
+                return true;
+            }
+            RunPass(appState);
+        }
+        return condition();
+    }
+
+    Display* display = nullptr;
+    mutable Time eventTime = 1000;
+    std::vector<std::string> log;
+    RecordingScene scene{"scene", &log};
+};
+
+TEST_F(WindowShellTest, StartUpOpensAFixedStartWindowAtVolume40) {
+    progressTable = ProgressTable{};
+    sf::Listener::setGlobalVolume(100.0f);
+
+    StartUp(appState);
+
+    ASSERT_TRUE(window.isOpen());
+    XSync(display, False);
+    EXPECT_EQ(window.getSize(), sf::Vector2u(960, 620));
+    EXPECT_EQ(Size(GameWindow()), sf::Vector2i(960, 620));
+    EXPECT_EQ(Title(GameWindow()), "Glorble v1.0");
+    EXPECT_TRUE(FixedSize(GameWindow(), 960, 620));
+    EXPECT_TRUE(appState.running);
+    EXPECT_FALSE(appState.fullScreen);
+    EXPECT_EQ(appState.windowSettings.depthBits, 24u);
+    EXPECT_EQ(appState.windowSettings.stencilBits, 8u);
+    EXPECT_EQ(appState.windowSettings.antialiasingLevel, 4u);
+    EXPECT_EQ(soundCache.globalVolume, 40.0f);
+    EXPECT_NEAR(sf::Listener::getGlobalVolume(), 40.0f, 0.001f);
+    EXPECT_EQ(progressTable.currentChapter, 1);
+    EXPECT_EQ(progressTable.currentLevel, 1);
+    EXPECT_FALSE(progressTable.gameFinished);
+}
+
+TEST_F(WindowShellTest, TheFKeyTogglesFullScreenAndBack) {
+    StartUp(appState);
+    sceneStack.Push(scene, "01/01_01.lvl", "Game/menu.input");
+    const sf::Vector2u desktop(sf::VideoMode::getDesktopMode().width,
+                               sf::VideoMode::getDesktopMode().height);
+
+    SendKey(GameWindow(), XK_f);
+    ASSERT_TRUE(RunPassesUntil([] { return appState.fullScreen; }));
+    // The scene saw the key before the shell acted on it.
+    EXPECT_NE(std::find(log.begin(), log.end(), "scene.HandleEvent KeyPressed 5"), log.end());
+    XSync(display, False);
+    EXPECT_EQ(window.getSize(), desktop);
+    EXPECT_EQ(Size(GameWindow()), sf::Vector2i(desktop));
+    EXPECT_EQ(Title(GameWindow()), "Glorble");
+    EXPECT_NEAR(scene.camera.screenView.getSize().y, 1280.0f * desktop.y / desktop.x * 2, 0.01f);
+
+    SendKey(GameWindow(), XK_f);
+    ASSERT_TRUE(RunPassesUntil([] { return !appState.fullScreen; }));
+    XSync(display, False);
+    EXPECT_EQ(window.getSize(), sf::Vector2u(960, 620));
+    EXPECT_EQ(Size(GameWindow()), sf::Vector2i(960, 620));
+    EXPECT_EQ(Title(GameWindow()), "Glorble");
+    EXPECT_TRUE(FixedSize(GameWindow(), 960, 620));
+    EXPECT_NEAR(scene.camera.screenView.getSize().x, 2560.0f, 0.01f);
+    EXPECT_NEAR(scene.camera.screenView.getSize().y, 1653.333f, 0.01f);
+    EXPECT_TRUE(appState.running);
+}
+
+TEST_F(WindowShellTest, TheVolumeKeysWorkOnTheRealWindow) {
+    StartUp(appState);
+    sceneStack.Push(scene, "01/01_01.lvl", "Game/menu.input");
+    SendKey(GameWindow(), XK_bracketright);
+    SendKey(GameWindow(), XK_bracketright);
+    SendKey(GameWindow(), XK_bracketleft);
+    ASSERT_TRUE(RunPassesUntil([&] {
+        return std::count(log.begin(), log.end(), "scene.HandleEvent KeyReleased 46") == 1;
+    }));
+    EXPECT_EQ(soundCache.globalVolume, 45.0f) << ::testing::PrintToString(log);
+}
+
+TEST_F(WindowShellTest, ClosingTheWindowEndsTheRunAfterTheSceneSawIt) {
+    StartUp(appState);
+    sceneStack.Push(scene, "01/01_01.lvl", "Game/menu.input");
+    GetImage("no-such-picture.png");
+
+    SendClose(GameWindow());
+    ASSERT_TRUE(RunPassesUntil([] { return !appState.running; }));
+
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "scene.HandleEvent Closed");
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_EQ(imageCache.Size(), 0u);
+    EXPECT_EQ(sceneStack.Size(), 1u);
+}
+
+// The game program from start to end: it opens its window, and closing the
+// window ends the process with exit code 0.
+TEST_F(WindowShellTest, TheGameExitsWithZeroWhenItsWindowIsClosed) {
+    const std::string program = std::string(GLORBLE_BINARY_DIR) + "/glorble";
+    ASSERT_EQ(access(program.c_str(), X_OK), 0) << program;
+    // The window's class name is the program's argv[0]: a name of this test's
+    // own tells its window apart from those of other tests on the display.
+    const std::string name = "glorble-close-" + std::to_string(getpid());
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (chdir(GLORBLE_DATA_DIR) == 0) {
+            execl(program.c_str(), name.c_str(), static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    XWindow gameWindow = 0;
+    const auto giveUp = Clock::now() + std::chrono::seconds(60);
+    while (gameWindow == 0 && Clock::now() < giveUp) {
+        XWindow root = 0;
+        XWindow parent = 0;
+        XWindow* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                XClassHint hint{};
+                if (XGetClassHint(display, children[i], &hint) != 0) {
+                    if (hint.res_name != nullptr && name == hint.res_name) {
+                        gameWindow = children[i];
+                    }
+                    XFree(hint.res_name);
+                    XFree(hint.res_class);
+                }
+            }
+            XFree(children);
+        }
+        if (gameWindow == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    int status = 0;
+    if (gameWindow != 0) {
+        EXPECT_EQ(Title(gameWindow), "Glorble v1.0");
+        EXPECT_TRUE(FixedSize(gameWindow, 960, 620));
+        // Let the title menu run a little before it is closed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        SendClose(gameWindow);
+        while (waitpid(child, &status, WNOHANG) == 0 && Clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << (gameWindow == 0 ? "the game's window never appeared"
+                                   : "the game did not end after its window was closed");
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
