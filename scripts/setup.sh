@@ -10,7 +10,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-apps imagemagick libx11-dev
     sox libsox-fmt-all vorbis-tools
-    fonts-dejavu-core
+    fonts-dejavu-core librsvg2-bin python3 python3-numpy
 )
 
 missing=()
