@@ -17,6 +17,8 @@ metres, y pointing down (as in the game):
     friend X Y              one of the five friends, in order
     ground X,Y X,Y ...      solid ground: any simple polygon, concave allowed
     box X1 Y1 X2 Y2         solid ground: a rectangle
+    frame X1 Y1 X2 Y2       solid rock left of, right of and above the
+                            rectangle, reaching past what the camera shows
     spike X Y               a hazard (pops within 1.6 m of its centre)
     cloud X Y               a cloud that vanishes once jumped off
     rotater X Y RANGE       a platform shuttling along x, RANGE m each way
@@ -82,6 +84,12 @@ def parse_source(path):
                 elif key == "box":
                     x1, y1, x2, y2 = (float(a) for a in args[:4])
                     lv["ground"].append([(x1, y1), (x2, y1), (x2, y2), (x1, y2)])
+                elif key == "frame":
+                    x1, y1, x2, y2 = (float(a) for a in args[:4])
+                    far = 30.0
+                    lv["ground"].append([(x1 - far, y1 - far), (x1, y1 - far), (x1, y2 + far), (x1 - far, y2 + far)])
+                    lv["ground"].append([(x2, y1 - far), (x2 + far, y1 - far), (x2 + far, y2 + far), (x2, y2 + far)])
+                    lv["ground"].append([(x1, y1 - far), (x2, y1 - far), (x2, y1), (x1, y1)])
                 elif key == "spike":
                     lv["spikes"].append((float(args[0]), float(args[1])))
                 elif key == "cloud":
