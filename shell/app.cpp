@@ -151,6 +151,9 @@ void ToggleFullScreen(AppState& app) {
         window.create(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kRecreatedWindowTitle,
                       sf::Style::Close, app.windowSettings);
     }
+    // The releases of keys held now go to the window just destroyed: as after a
+    // focus loss, every key is up until it is pressed again in the new window.
+    keyState.ReleaseAll();
     const sf::Vector2u size = window.getSize();
     ResizeTopCamera(static_cast<float>(size.x), static_cast<float>(size.y));
     ConfigureWindow();

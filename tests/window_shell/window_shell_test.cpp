@@ -70,7 +70,8 @@ class WindowShellTest : public ::testing::Test {
                hints.max_height == height;
     }
 
-    void SendKey(XWindow w, KeySym symbol) const {
+    // A press and a release of the key, or the press alone (a key held down).
+    void SendKey(XWindow w, KeySym symbol, bool release = true) const {
         XKeyEvent key{};
         key.display = display;
         key.window = w;
@@ -78,8 +79,11 @@ class WindowShellTest : public ::testing::Test {
         key.keycode = XKeysymToKeycode(display, symbol);
         key.same_screen = True;
         for (const int type : {KeyPress, KeyRelease}) {
-            // A release and a press of one key with one time stamp look like
-            // key repeat, which the window drops: every event gets its own.
+            if (type == KeyRelease && !release) {
+                break;
+            }
+            // A release and a press of one key close together look like key
+            // repeat, which the window drops: the events are spaced in time.
             key.time = eventTime += 100;
             key.type = type;
             XEvent event{};
@@ -174,6 +178,20 @@ TEST_F(WindowShellTest, TheFKeyTogglesFullScreenAndBack) {
     EXPECT_TRUE(appState.running);
 }
 
+// The release of a key held while the window is re-created never arrives:
+// the key must not stay down for ever.
+TEST_F(WindowShellTest, KeysHeldAcrossTheToggleAreReleased) {
+    StartUp(appState);
+    sceneStack.Push(scene, "01/01_01.lvl", "Game/menu.input");
+    for (const bool toFullScreen : {true, false}) {
+        SendKey(GameWindow(), XK_Left, false);
+        ASSERT_TRUE(RunPassesUntil([] { return keyState.IsDown(sf::Keyboard::Left); }));
+        SendKey(GameWindow(), XK_f);
+        ASSERT_TRUE(RunPassesUntil([&] { return appState.fullScreen == toFullScreen; }));
+        EXPECT_FALSE(keyState.IsDown(sf::Keyboard::Left)) << "full screen " << toFullScreen;
+    }
+}
+
 TEST_F(WindowShellTest, TheVolumeKeysWorkOnTheRealWindow) {
     StartUp(appState);
     sceneStack.Push(scene, "01/01_01.lvl", "Game/menu.input");
@@ -242,6 +260,10 @@ TEST_F(WindowShellTest, TheGameExitsWithZeroWhenItsWindowIsClosed) {
         if (gameWindow == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+    }
+    // The class name is set a moment before the title.
+    while (gameWindow != 0 && Title(gameWindow).empty() && Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     int status = 0;
     if (gameWindow != 0) {
