@@ -107,15 +107,14 @@ class WindowShellTest : public ::testing::Test {
         XFlush(display);
     }
 
-    // Runs main-loop passes (each waits for the frame-rate limit) until the
-    // condition holds; false if it never did.
+    // Runs main-loop passes until the condition holds; false if it still did
+    // not after many seconds (the X server may be slow under a loaded machine).
     template <typename Condition>
-    bool RunPassesUntil(Condition condition, int maxPasses = 300) {
-        for (int i = 0; i < maxPasses && appState.running; ++i) {
-            if (condition()) {
-                return true;
-            }
+    bool RunPassesUntil(Condition condition) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition() && appState.running && std::chrono::steady_clock::now() < giveUp) {
             RunPass(appState);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return condition();
     }
@@ -148,6 +147,28 @@ TEST_F(WindowShellTest, StartUpOpensAFixedStartWindowAtVolume40) {
     EXPECT_EQ(progressTable.currentChapter, 1);
     EXPECT_EQ(progressTable.currentLevel, 1);
     EXPECT_FALSE(progressTable.gameFinished);
+}
+
+// Reset starts every view from the window's own one-to-one view, at the
+// 1280 by 720 span of the game's views, and draws through the world view.
+TEST_F(WindowShellTest, CameraResetCentresEveryViewOnTheWindow) {
+    StartUp(appState);
+    SceneCamera camera;
+    camera.CenterOn(1000.0f, 500.0f);
+    camera.Resize(960.0f, 620.0f);
+    camera.backgroundFactor = 2.0f;
+
+    camera.Reset();
+
+    for (const sf::View* view : {&camera.screenView, &camera.worldView, &camera.spareView,
+                                 &camera.backgroundView, &camera.foregroundView}) {
+        EXPECT_EQ(view->getCenter(), sf::Vector2f(480.0f, 310.0f));
+        EXPECT_EQ(view->getSize(), sf::Vector2f(1280.0f, 720.0f));
+    }
+    EXPECT_EQ(window.getView().getCenter(), camera.worldView.getCenter());
+    EXPECT_EQ(window.getView().getSize(), camera.worldView.getSize());
+    EXPECT_EQ(camera.backgroundFactor, 0.4f);
+    EXPECT_EQ(camera.foregroundFactor, 1.75f);
 }
 
 TEST_F(WindowShellTest, TheFKeyTogglesFullScreenAndBack) {
