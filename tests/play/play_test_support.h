@@ -1,0 +1,167 @@
+#pragma once
+
+// Helpers of the play tests: a fixture level entered through the real scene
+// stack (over an idle scene, as the title menu would lie under it), stepped
+// one main-loop pass at a time on simulated time, with the level's actions
+// held and pressed through the same key events the window would deliver.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <box2d/box2d.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "input/input_bindings.h"
+#include "input/key_state.h"
+#include "level/level_scene.h"
+#include "level/units.h"
+#include "shell/app.h"
+#include "shell/game_clock.h"
+#include "shell/globals.h"
+
+namespace play {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr double kUpdateSeconds = 1.0 / 60.0;  // the clock's step, as the replay tool takes it
+constexpr float kGravityStep = 10.0f / 60.0f;  // m/s that one update of gravity adds
+
+class IdleScene : public VZScene {
+  public:
+    void Enter(std::string, std::string) override {}
+    void Exit() override {}
+    void HandleEvent(sf::Event) override {}
+    void HandleHeldInput() override {}
+    void Update() override {}
+    void Draw() override {}
+};
+
+inline IdleScene& Idle() {
+    static IdleScene idle;
+    return idle;
+}
+
+inline std::string Fixture(const std::string& name) {
+    return std::string(GLORBLE_SOURCE_DIR) + "/tests/fixtures/play/" + name;
+}
+
+class PlayTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        // The game reads "Game/level.input" and its pictures from its data folder.
+        ASSERT_EQ(chdir(GLORBLE_DATA_DIR), 0);
+        gametime::UseSimulatedTime(true);
+    }
+
+    void SetUp() override {
+        progressTable = ProgressTable{};
+        progressTable.currentChapter = 1;
+        progressTable.currentLevel = 1;
+        keyState.ReleaseAll();
+        ClearInjectedEvents();
+        appState.running = true;
+        sceneStack.Reset();
+        sceneStack.Push(Idle(), "", "");
+    }
+
+    void TearDown() override {
+        while (sceneStack.Size() > 1) {
+            sceneStack.Pop();
+        }
+        sceneStack.Reset();
+        keyState.ReleaseAll();
+        ClearInjectedEvents();
+    }
+
+    LevelScene& scene = levelScene;
+
+    void Enter(const std::string& fixture) {
+        sceneStack.Push(levelScene, Fixture(fixture), "Game/level.input");
+        ASSERT_NE(scene.world, nullptr);
+        ASSERT_NE(scene.playerBody, nullptr);
+    }
+
+    // Restarts the level with the creature at (x, y).
+    void PlaceAt(float x, float y) {
+        scene.spawnX = x;
+        scene.spawnY = y;
+        scene.Activate();
+    }
+
+    static std::int32_t KeyOf(const std::string& action) {
+        const auto it = inputBindings.actions.find(action);
+        EXPECT_TRUE(it != inputBindings.actions.end() && !it->second.empty())
+            << "no key for " << action;
+        return it == inputBindings.actions.end() || it->second.empty() ? 0 : it->second.front();
+    }
+
+    static sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code) {
+        sf::Event event{};
+        event.type = type;
+        event.key.code = static_cast<sf::Keyboard::Key>(code);
+        return event;
+    }
+
+    // From now on exactly these steering actions are held.
+    void Hold(std::initializer_list<const char*> actions) {
+        for (const char* name : {"moveLeft", "moveRight", "moveUp", "moveDown"}) {
+            keyState.Apply(KeyEvent(sf::Event::KeyReleased, KeyOf(name)));
+        }
+        for (const char* name : actions) {
+            keyState.Apply(KeyEvent(sf::Event::KeyPressed, KeyOf(name)));
+        }
+    }
+
+    // The action's key goes down and up among the next update's events.
+    void Press(const char* action) {
+        InjectEvent(KeyEvent(sf::Event::KeyPressed, KeyOf(action)));
+        InjectEvent(KeyEvent(sf::Event::KeyReleased, KeyOf(action)));
+    }
+
+    void PressJoystickButton(unsigned button) {
+        sf::Event event{};
+        event.type = sf::Event::JoystickButtonPressed;
+        event.joystickButton.joystickId = 0;
+        event.joystickButton.button = button;
+        InjectEvent(event);
+    }
+
+    // The first half of a main-loop pass: held input and events.
+    void Events() {
+        frameTime = kDt;
+        ProcessEvents(appState);
+    }
+
+    // The rest of it: the update of the scene on top; then 1/60 s passes.
+    void FinishUpdate() {
+        if (VZScene* top = sceneStack.Top(); top != nullptr && !top->IsPaused()) {
+            top->Update();
+        }
+        gametime::Advance(kUpdateSeconds);
+    }
+
+    void Step(int updates = 1) {
+        for (int i = 0; i < updates; ++i) {
+            Events();
+            FinishUpdate();
+        }
+    }
+
+    // Steps until the condition holds (true) or the updates run out (false).
+    template <typename Condition>
+    bool StepUntil(Condition condition, int maxUpdates) {
+        for (int i = 0; i < maxUpdates; ++i) {
+            Step();
+            if (condition()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    b2Vec2 Position() const { return scene.playerBody->GetPosition(); }
+    b2Vec2 Velocity() const { return scene.playerBody->GetLinearVelocity(); }
+};
+
+}  // namespace play

@@ -1,0 +1,228 @@
+// The timed endings (death and finish), the in-level menu, and the same
+// input giving the same run.
+#include <cmath>
+#include <vector>
+
+#include "play_test_support.h"
+
+namespace play {
+namespace {
+
+struct DeathCase {
+    const char* name;
+    float x, y;                     // where the creature starts
+    std::vector<const char*> held;  // what takes it to its death
+};
+
+class Death : public PlayTest, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(Death, PopsTheCreatureAndRestartsAfterOneAndAHalfSeconds) {
+    const DeathCase& c = GetParam();
+    Enter("deaths.lvl");
+    PlaceAt(c.x, c.y);
+    Hold({});
+    for (const char* action : c.held) {
+        keyState.Apply(KeyEvent(sf::Event::KeyPressed, KeyOf(action)));
+    }
+    const std::size_t friendsBefore = scene.friendBodies.size();
+    ASSERT_TRUE(StepUntil([&] { return scene.dying; }, 300));
+    Hold({});
+    const std::size_t friendsAtDeath = scene.friendBodies.size();
+    const b2Vec2 poppedAt = Position();
+
+    Step();  // the first update of the sequence: the creature vanishes, the pop shows
+    EXPECT_EQ(scene.bodyShape.getFillColor().a, 0);
+    EXPECT_EQ(scene.eyesSprite.getColor().a, 0);
+    EXPECT_EQ(scene.pupilsSprite.getColor().a, 0);
+    EXPECT_GT(scene.popSprite.sprite.getColor().a, 0);
+    EXPECT_NEAR(scene.popSprite.sprite.getPosition().x, poppedAt.x * 100.0f, 1.0f);
+    EXPECT_LE(Velocity().Length(), kGravityStep + 1e-4f);  // stopped before the step
+
+    // The screen darkens from 0.75 s; the restart comes at the first update
+    // after 1.5 s.
+    const double start = gametime::Now() - kUpdateSeconds;
+    int updates = 1;
+    bool darkened = false;
+    while (scene.dying && updates < 200) {
+        Step();
+        ++updates;
+        darkened = darkened || scene.fadeOverlay.getFillColor().a == 255;
+    }
+    ASSERT_FALSE(scene.dying);
+    const double restartedAfter = gametime::Now() - kUpdateSeconds - start;
+    EXPECT_GT(restartedAfter, 1.5);
+    EXPECT_LE(restartedAfter, 1.5 + 3 * kDt);
+    EXPECT_TRUE(darkened);
+    EXPECT_EQ(scene.fadeOverlay.getFillColor().a, 255);  // it starts black again
+    EXPECT_NEAR(Position().x, c.x, 0.01f);               // at the spawn point
+    EXPECT_NEAR(Position().y, c.y, 0.01f);
+    EXPECT_EQ(scene.bodyShape.getFillColor().a, 255);
+    EXPECT_EQ(scene.eyesSprite.getColor().a, 255);
+    EXPECT_EQ(scene.friendBodies.size(), friendsAtDeath);  // collected stay collected
+    EXPECT_LE(friendsAtDeath, friendsBefore);
+    // And it plays on.
+    ASSERT_TRUE(StepUntil([&] { return scene.fadeOverlay.getFillColor().a == 0; }, 60));
+    EXPECT_FALSE(scene.dying);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, Death,
+                         ::testing::Values(
+                             // Walks right over the friend at x -3 into the hazard's reach (1.6 m).
+                             DeathCase{"hazard", -4.0f, 4.45f, {"moveRight"}},
+                             // Falls down the pit and out of the bounds.
+                             DeathCase{"out_of_bounds", 9.0f, 4.45f, {}}),
+                         [](const ::testing::TestParamInfo<DeathCase>& p) { return p.param.name; });
+
+TEST_F(PlayTest, AHazardKillsWithinItsReach) {
+    Enter("deaths.lvl");
+    PlaceAt(-4.0f, 4.45f);
+    Hold({"moveRight"});
+    ASSERT_TRUE(StepUntil([&] { return scene.dying; }, 300));
+    const b2Vec2 hazard(5.0f, 4.0f);
+    EXPECT_NEAR((Position() - hazard).Length(), 1.6f, 0.1f);
+    EXPECT_TRUE(scene.friendBodies.empty());  // picked up on the way
+}
+
+struct FinishCase {
+    const char* name;
+    int chapter, level;
+    const char* next;  // the next level's file, or "" for the end of the game
+};
+
+class Finish : public PlayTest, public ::testing::WithParamInterface<FinishCase> {};
+
+TEST_P(Finish, FreezesTheWorldAndMovesOnAfterTwoAndAHalfSeconds) {
+    const FinishCase& c = GetParam();
+    progressTable.currentChapter = c.chapter;
+    progressTable.currentLevel = c.level;
+    Enter("goal.lvl");
+    ASSERT_TRUE(StepUntil([&] { return scene.goalReached; }, 5));
+    const b2Vec2 at = Position();
+    const double start = gametime::Now();
+    LevelRecord& record = progressTable.records[c.chapter - 1][c.level - 1];
+    bool sad = false;
+    int updates = 0;
+    while (!record.completed && updates < 300) {
+        EXPECT_NEAR(Position().x, at.x, 1e-6f);  // frozen
+        EXPECT_NEAR(Position().y, at.y, 1e-6f);
+        Step();
+        ++updates;
+        sad = sad || (!record.completed &&
+                      scene.eyesSprite.getTexture() == GetImage("Common/eyes-sad.png"));
+    }
+    ASSERT_TRUE(record.completed);
+    const double finishedAfter = gametime::Now() - kUpdateSeconds - start;
+    EXPECT_GT(finishedAfter, 2.5);
+    EXPECT_LE(finishedAfter, 2.5 + 3 * kDt);
+    EXPECT_TRUE(sad);
+    if (*c.next != '\0') {
+        EXPECT_EQ(sceneStack.Top(), &levelScene);
+        EXPECT_EQ(scene.loadedLevelPath, c.next);
+        EXPECT_FALSE(scene.goalReached);
+    } else {
+        EXPECT_TRUE(progressTable.gameFinished);
+        EXPECT_EQ(sceneStack.Top(), &Idle());
+        EXPECT_EQ(scene.world, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Finish,
+                         ::testing::Values(FinishCase{"next_level", 1, 1, "01/01_02.lvl"},
+                                           FinishCase{"next_chapter", 2, 5, "03/03_01.lvl"},
+                                           FinishCase{"end_of_the_game", 5, 5, ""}),
+                         [](const ::testing::TestParamInfo<FinishCase>& p) {
+                             return p.param.name;
+                         });
+
+TEST_F(PlayTest, TheMenuFreezesTheWorldButNotTheHazards) {
+    Enter("surfaces.lvl");
+    PlaceAt(60.0f, 4.45f);  // on the moving floor
+    Step(30);
+    ASSERT_TRUE(scene.onSurface);
+    Press("exit");
+    Step();
+    ASSERT_TRUE(scene.menuOpen);
+    const b2Vec2 creature = Position();
+    const b2Vec2 platform = scene.rotaters[0]->body->GetPosition();
+    const int frame = scene.obstacles[0].currentFrame;
+    bool animated = false;
+    Press("jump");  // ignored while the menu is open
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        animated = animated || scene.obstacles[0].currentFrame != frame;
+    }
+    EXPECT_FALSE(scene.jumping);
+    EXPECT_EQ(Position(), creature);
+    EXPECT_EQ(scene.rotaters[0]->body->GetPosition(), platform);
+    EXPECT_TRUE(animated);  // the hazard keeps animating
+
+    Press("exit");
+    Step();
+    EXPECT_FALSE(scene.menuOpen);
+    Step(10);
+    EXPECT_GT(scene.rotaters[0]->body->GetPosition().x, platform.x);
+    EXPECT_GT(Position().x, creature.x);  // carried along again
+}
+
+TEST_F(PlayTest, ConfirmLeavesTheLevelOnlyFromTheMenu) {
+    Enter("surfaces.lvl");
+    Step(10);
+    Press("confirm");
+    Step();
+    ASSERT_EQ(sceneStack.Top(), &levelScene);  // menu closed: nothing happens
+    PressJoystickButton(1);
+    Step();
+    ASSERT_TRUE(scene.menuOpen);
+    PressJoystickButton(0);  // confirms while the menu is open
+    Step();
+    EXPECT_EQ(sceneStack.Top(), &Idle());
+    EXPECT_EQ(scene.world, nullptr);
+}
+
+TEST_F(PlayTest, JoystickButtonZeroJumpsWhenTheMenuIsClosed) {
+    Enter("surfaces.lvl");
+    PlaceAt(0.0f, 4.45f);
+    Step(30);
+    PressJoystickButton(0);
+    Events();
+    EXPECT_TRUE(scene.jumping);
+    EXPECT_NEAR(Velocity().y, -6.0f, 1e-5f);
+    FinishUpdate();
+    EXPECT_EQ(sceneStack.Top(), &levelScene);
+}
+
+class Replayed : public PlayTest {
+  protected:
+    std::vector<float> Run() {
+        Enter("five-friends.lvl");
+        std::vector<float> states;
+        Hold({"moveRight"});
+        for (int i = 0; i < 300; ++i) {
+            Step();
+            const b2Vec2 p = Position();
+            const b2Vec2 v = Velocity();
+            states.insert(states.end(),
+                          {p.x, p.y, v.x, v.y, scene.groundNormal.x, scene.groundNormal.y,
+                           static_cast<float>(scene.friendBodies.size())});
+        }
+        Hold({});
+        sceneStack.Pop();
+        progressTable = ProgressTable{};
+        progressTable.currentChapter = 1;
+        progressTable.currentLevel = 1;
+        return states;
+    }
+};
+
+TEST_F(Replayed, TheSameInputGivesTheSameRun) {
+    const std::vector<float> first = Run();
+    const std::vector<float> second = Run();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(first[i], second[i]) << "update " << i / 7 << ", value " << i % 7;
+    }
+    EXPECT_EQ(first.back(), 3.0f);  // two friends on the way, in both runs
+}
+
+}  // namespace
+}  // namespace play
