@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -14,6 +15,26 @@
 #include "shell/globals.h"
 
 namespace {
+
+// Only regular files (or missing ones, which fail at once) go to the image and
+// sound decoders: a level naming a directory or a device would have them read
+// forever. Such a path gives the empty picture or the silent buffer of a
+// missing file.
+bool Decodable(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
+const sf::Texture& Picture(const std::string& path) {
+    static const sf::Texture empty;
+    return Decodable(path) ? *GetImage(path) : empty;
+}
+
+const sf::SoundBuffer& SoundFile(const std::string& path) {
+    static const sf::SoundBuffer silent;
+    return Decodable(path) ? *GetSoundBuffer(path) : silent;
+}
 
 b2Body* MakeBody(b2World& world, b2BodyType type, b2Vec2 position) {
     b2BodyDef def;
@@ -56,7 +77,7 @@ void AddPolygon(b2Body& body, const std::vector<b2Vec2>& vertices, b2FixtureDef 
 }
 
 sf::Sprite MakePicture(const LevelFileRecord& rec) {
-    const sf::Texture& texture = *GetImage(rec.path);
+    const sf::Texture& texture = Picture(rec.path);
     sf::Sprite sprite(texture);
     const sf::Vector2u size = texture.getSize();
     // Turns and scales about the middle of the unscaled picture.
@@ -175,7 +196,7 @@ struct Loader {
                 break;
             }
             case LevelKeyword::Sound: {
-                auto sound = std::make_unique<sf::Sound>(*GetSoundBuffer(rec.path));
+                auto sound = std::make_unique<sf::Sound>(SoundFile(rec.path));
                 sound->setPosition(rec.x, rec.y, 0.0f);
                 sound->setRelativeToListener(false);
                 scene.levelSounds.push_back(std::move(sound));
@@ -185,7 +206,7 @@ struct Loader {
                 // The track already held keeps playing, volume and all.
                 if (rec.path != currentMusicPath) {
                     currentMusicPath = rec.path;
-                    if (music.openFromFile(rec.path)) {
+                    if (Decodable(rec.path) && music.openFromFile(rec.path)) {
                         music.setRelativeToListener(true);
                         music.setLoop(true);
                         music.setVolume(rec.volume);

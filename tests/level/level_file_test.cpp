@@ -392,3 +392,19 @@ TEST(ReadLevelFile, ProblemsNameLineAndColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A directory is no sound or picture: the decoders would read it forever.
+TEST(LoadLevel, PathsNamingADirectoryGiveEmptyItems) {
+    currentMusicPath.clear();
+    LoadedLevel level("sound 0 / 0 0 image 2 / 0 0 0 1 music / 50");
+    ASSERT_EQ(levelScene.levelSounds.size(), 1u);
+    EXPECT_EQ(levelScene.levelSounds[0]->getBuffer()->getSampleCount(), 0u);
+    ASSERT_EQ(levelScene.layers[2].size(), 1u);
+    EXPECT_EQ(levelScene.layers[2][0].getTexture()->getSize(), sf::Vector2u(0, 0));
+    EXPECT_EQ(currentMusicPath, "/");
+    currentMusicPath.clear();
+}
+
+}  // namespace
