@@ -7,7 +7,7 @@
 //
 // Options: --data DIR (the game's data folder; default: the working
 // directory), --trace FILE, --shot UPDATE:FILE (repeatable), --progress C L,
-// --timing (print the real time the run took), --quiet.
+// --timing (print how long entering and the updates took), --quiet.
 #include <unistd.h>
 
 #include <SFML/Graphics/Texture.hpp>
@@ -345,11 +345,14 @@ int Play(Options options) {
         OpenWindow();
     }
 
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto setUp = Clock::now();
+    auto start = setUp;
     Outcome outcome;
     {
         Run run(script.level, options.chapter, options.number,
                 traceFile.is_open() ? &traceFile : nullptr);
+        start = Clock::now();  // the level is entered: the updates are timed from here
         std::uint8_t used = 0;
         for (const replay::Input& input : script.updates) {
             used |= static_cast<std::uint8_t>(input.held | input.pressed);
@@ -372,15 +375,17 @@ int Play(Options options) {
         }
         outcome = run.outcome;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double entering = std::chrono::duration<double>(start - setUp).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
     if (!options.quiet) {
         PrintOutcome(outcome);
     }
     if (options.timing) {
-        std::printf("real time %.3f s, %.0f updates per second, %.0fx real time\n", seconds,
-                    outcome.updates / seconds, outcome.updates * kUpdateSeconds / seconds);
+        std::printf(
+            "entering %.3f s; %d updates in %.3f s: %.0f updates per second, %.0fx real time\n",
+            entering, outcome.updates, seconds, outcome.updates / seconds,
+            outcome.updates * kUpdateSeconds / seconds);
     }
     const std::vector<std::string> failures = Check(script.expect, outcome);
     for (const std::string& failure : failures) {
