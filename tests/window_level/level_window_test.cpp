@@ -1,0 +1,181 @@
+// The level drawn in the real window: enter, draw, leave, enter again; the
+// screenshots are kept in the build folder to be looked at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "level/level_scene.h"
+#include "shell/app.h"
+#include "shell/game_clock.h"
+#include "shell/globals.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const sf::Color kBackground(30, 30, 60);
+const sf::Color kSky(200, 200, 255);
+const sf::Color kGround(40, 160, 60);
+const sf::Color kBubble(250, 220, 40);
+const sf::Color kRock(120, 60, 20);
+const sf::Color kMenu(220, 40, 40);
+
+void MakePicture(const std::string& path, unsigned w, unsigned h, sf::Color colour) {
+    if (fs::path(path).has_parent_path()) {
+        fs::create_directories(fs::path(path).parent_path());
+    }
+    sf::Image image;
+    image.create(w, h, colour);
+    ASSERT_TRUE(image.saveToFile(path));
+}
+
+// Ground under the spawn point, five friends above it, a rock in layer 4
+// drawn over everything in the world.
+const char* const kLevel =
+    "background 30 30 60\n"
+    "spawn 0 0\n"
+    "goal 6 0\n"
+    "level -20 -20 20 -20 20 20 -20 20\n"
+    "collectible -4 -2\ncollectible -2 -2\ncollectible 0 -2\ncollectible 2 -2\n"
+    "collectible 4 -2\n"
+    "image 3 Common/bubble.png -4 -2 0 1\nimage 3 Common/bubble.png -2 -2 0 1\n"
+    "image 3 Common/bubble.png 0 -2 0 1\nimage 3 Common/bubble.png 2 -2 0 1\n"
+    "image 3 Common/bubble.png 4 -2 0 1\n"
+    "image 0 sky.png 3 2 0 1\n"
+    "image 2 ground.png 0 1.5 0 1\n"
+    "image 4 rock.png 3 0 0 1\n"
+    "polygon 0 1 4 point -10 0 point 10 0 point 10 1 point -10 1\n";
+
+class LevelWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        previous = fs::current_path();
+        dir = fs::temp_directory_path() / ("glorble-window-level-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        MakePicture("Common/bubble.png", 64, 64, kBubble);
+        MakePicture("sky.png", 400, 300, kSky);
+        MakePicture("ground.png", 2000, 100, kGround);
+        MakePicture("rock.png", 200, 200, kRock);
+        MakePicture("menu/menu-menu.png", 400, 300, kMenu);
+        fs::create_directories("01");
+        std::ofstream("01/01_01.lvl") << kLevel;
+
+        gametime::UseSimulatedTime(true);
+        StartUp(appState);
+        progressTable = ProgressTable{};
+        progressTable.currentChapter = 1;
+        progressTable.currentLevel = 1;
+        sceneStack.Reset();
+    }
+
+    void TearDown() override {
+        if (levelScene.world != nullptr) {
+            levelScene.Exit();
+        }
+        sceneStack.Reset();
+        window.close();
+        imageCache.Clear();
+        soundCache.Clear();
+        gametime::UseSimulatedTime(false);
+        fs::current_path(previous);
+        fs::remove_all(dir);
+    }
+
+    // Runs the level for a second (the fade-in is over by then) and draws it.
+    static sf::Image RunAndShoot(const std::string& name) {
+        for (int i = 0; i < 60; ++i) {
+            gametime::Advance(1.0 / 60.0);
+            levelScene.Update();
+        }
+        return Shoot(name);
+    }
+
+    static sf::Image Shoot(const std::string& name) {
+        window.clear(sf::Color::Black);
+        levelScene.Draw();
+        sf::Texture texture;
+        texture.create(window.getSize().x, window.getSize().y);
+        texture.update(window);
+        sf::Image shot = texture.copyToImage();
+        shot.saveToFile(std::string(GLORBLE_BINARY_DIR) + "/window_level-" + name + ".png");
+        window.display();
+        return shot;
+    }
+
+    static int Count(const sf::Image& image, sf::Color colour) {
+        int n = 0;
+        for (unsigned y = 0; y < image.getSize().y; ++y) {
+            for (unsigned x = 0; x < image.getSize().x; ++x) {
+                const sf::Color p = image.getPixel(x, y);
+                // Tints are mixed on the graphics card: allow for its rounding.
+                n += std::abs(p.r - colour.r) <= 2 && std::abs(p.g - colour.g) <= 2 &&
+                             std::abs(p.b - colour.b) <= 2
+                         ? 1
+                         : 0;
+            }
+        }
+        return n;
+    }
+
+    fs::path previous;
+    fs::path dir;
+};
+
+TEST_F(LevelWindowTest, EntersDrawsLeavesAndEntersAgainTheSame) {
+    sceneStack.Push(levelScene, "01/01_01.lvl", "Game/level.input");
+    const sf::Image first = RunAndShoot("first");
+    ASSERT_EQ(first.getSize(), sf::Vector2u(960, 620));
+
+    // Layer 0 is tinted with the background lightened by 60.
+    const sf::Color skyTinted = kSky * sf::Color(90, 90, 120);
+    EXPECT_GT(Count(first, kBackground), 1000);
+    EXPECT_GT(Count(first, skyTinted), 1000);
+    EXPECT_GT(Count(first, kGround), 1000);
+    EXPECT_GT(Count(first, kRock), 500);
+    // Five bubbles of 64 pixels at 0.375: about 24 by 24 each.
+    const int bubbles = Count(first, kBubble);
+    EXPECT_GT(bubbles, 5 * 300);
+    EXPECT_LT(bubbles, 5 * 800);
+
+    const int bodies = levelScene.world->GetBodyCount();
+    levelScene.Exit();
+    levelScene.Enter("01/01_01.lvl", "Game/level.input");
+    EXPECT_EQ(levelScene.world->GetBodyCount(), bodies);
+    EXPECT_EQ(levelScene.layers[3].size(), 5u);
+    EXPECT_EQ(levelScene.layers[0].size(), 1u);
+    const sf::Image second = RunAndShoot("second");
+    ASSERT_EQ(second.getSize(), first.getSize());
+    int differing = 0;
+    for (unsigned y = 0; y < first.getSize().y; ++y) {
+        for (unsigned x = 0; x < first.getSize().x; ++x) {
+            differing += first.getPixel(x, y) != second.getPixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// With the menu open only the background and the menu picture show.
+TEST_F(LevelWindowTest, MenuStandsAloneOnTheBackground) {
+    sceneStack.Push(levelScene, "01/01_01.lvl", "Game/level.input");
+    RunAndShoot("before-menu");
+    levelScene.menuOpen = true;
+    const sf::Image shot = Shoot("menu");
+    EXPECT_EQ(shot.getPixel(480, 310), kMenu);
+    EXPECT_EQ(shot.getPixel(5, 5), kBackground);
+    EXPECT_EQ(Count(shot, kBubble), 0);
+    EXPECT_EQ(Count(shot, kGround), 0);
+    // 400 by 300 at 0.75, centred.
+    EXPECT_NEAR(Count(shot, kMenu), 300 * 225, 2000);
+    levelScene.menuOpen = false;
+}
+
+}  // namespace
