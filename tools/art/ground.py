@@ -98,8 +98,9 @@ def _winding(polys, x, y):
     return w
 
 
-def _top_runs(polys, step=6.0):
-    """Pieces of the union's boundary that face up: lists of points."""
+def _top_runs(polys, step=6.0, limit=UP_LIMIT):
+    """Pieces of the union's boundary whose outward normal's y is below
+    `limit` (the ones that face up by default): lists of points."""
     runs = []
     for poly in polys:
         n = len(poly)
@@ -111,7 +112,7 @@ def _top_runs(polys, step=6.0):
             if length < 1e-6:
                 continue
             nx, ny = dy / length, -dx / length  # outward for positive area
-            if ny > UP_LIMIT:
+            if ny > limit:
                 continue
             k = max(1, int(math.ceil(length / step)))
             current = []
@@ -128,23 +129,31 @@ def _top_runs(polys, step=6.0):
                     current = []
             if current:
                 runs.append(current)
-    # Join runs that continue one another so the trim bends round corners.
-    joined = []
-    for r in runs:
-        if joined and math.hypot(joined[-1][-1][0] - r[0][0], joined[-1][-1][1] - r[0][1]) < 0.5:
-            joined[-1].extend(r[1:])
-        else:
-            joined.append(list(r))
-    if len(joined) > 1 and math.hypot(joined[-1][-1][0] - joined[0][0][0], joined[-1][-1][1] - joined[0][0][1]) < 0.5:
-        joined[0] = joined[-1] + joined[0][1:]
-        joined.pop()
+    # Join runs that continue one another (also across polygons) so the trim
+    # bends round corners instead of ending in a notch.
+    def close(p, q):
+        return math.hypot(p[0] - q[0], p[1] - q[1]) < step * 1.5
+
+    joined = [list(r) for r in runs]
+    merged = True
+    while merged:
+        merged = False
+        for i in range(len(joined)):
+            for j in range(len(joined)):
+                if i != j and close(joined[i][-1], joined[j][0]):
+                    joined[i].extend(joined[j][1:])
+                    del joined[j]
+                    merged = True
+                    break
+            if merged:
+                break
     return joined
 
 
 def _pattern(chapter, st):
-    """The material, a 512-world-pixel tile laid from world (0, 0)."""
+    """The material, a 1024-world-pixel tile laid from world (0, 0)."""
     rng = svg.seeded("ground-pattern-%d" % chapter)
-    s = 512
+    s = 1024
     body = []
     c1, c2 = st["specks"]
     if chapter == 3:
@@ -164,16 +173,16 @@ def _pattern(chapter, st):
             for gx in range(64, s + 1, 64):
                 d += f" Q{gx - 32},{gy + rng.uniform(-14, 14):.1f} {gx},{gy}"
             body.append(f'<path d="{d}" fill="none" stroke="{svg.rgb(c1)}" stroke-width="8" stroke-linecap="round"/>')
-        for _ in range(10):
+        for _ in range(30):
             x, y = rng.uniform(20, s - 20), rng.uniform(20, s - 20)
             body.append(f'<ellipse cx="{x:.0f}" cy="{y:.0f}" rx="14" ry="9" fill="{svg.rgb(c2)}"/>')
     elif chapter == 4:
         # Crystal flecks in pale stone.
-        for _ in range(14):
+        for _ in range(40):
             x, y = rng.uniform(24, s - 24), rng.uniform(24, s - 24)
             r = rng.uniform(8, 18)
             body.append(f'<path d="{svg.star_d(x, y, r, r * 0.45, 4, rng.uniform(0, 1))}" fill="{svg.rgb(c2)}"/>')
-        for _ in range(12):
+        for _ in range(36):
             x, y = rng.uniform(20, s - 20), rng.uniform(20, s - 20)
             body.append(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{rng.uniform(8, 16):.0f}" fill="{svg.rgb(c1)}"/>')
     elif chapter == 5:
@@ -185,14 +194,14 @@ def _pattern(chapter, st):
             while x < s:
                 body.append(f'<line x1="{x:.0f}" y1="{gy}" x2="{x + 8:.0f}" y2="{gy + 64}" stroke="{svg.rgb(c1)}" stroke-width="6"/>')
                 x += rng.uniform(110, 200)
-        for _ in range(8):
+        for _ in range(24):
             x, y = rng.uniform(20, s - 20), rng.uniform(20, s - 20)
             body.append(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="6" fill="{svg.rgb(c2)}"/>')
     else:
         # Earth with pebbles and roots.
-        for _ in range(16):
-            x, y = rng.uniform(24, s - 24), rng.uniform(24, s - 24)
-            rx = rng.uniform(10, 24)
+        for _ in range(70):
+            x, y = rng.uniform(36, s - 36), rng.uniform(36, s - 36)
+            rx = rng.uniform(8, 26)
             body.append(
                 f'<path d="{svg.blob(x, y, rx, rx * 0.7, rng, 8, 0.2)}" fill="{svg.rgb(c1 if rng.random() < 0.6 else c2)}"/>'
             )
@@ -210,9 +219,9 @@ def _trim(chapter, st, runs, clip_id):
         # Band inside the ground (clipped to the ground), with a darker lower rim.
         out.append(
             f'<g clip-path="url(#{clip_id})">'
-            f'<path d="{d}" fill="none" stroke="{svg.rgb(dark)}" stroke-width="{2 * BAND + 12}" stroke-linejoin="round" stroke-linecap="round"/>'
-            f'<path d="{d}" fill="none" stroke="{svg.rgb(main)}" stroke-width="{2 * BAND}" stroke-linejoin="round" stroke-linecap="round"/>'
-            f'<path d="{d}" fill="none" stroke="{svg.rgb(light)}" stroke-width="10" stroke-linejoin="round" stroke-linecap="round"/>'
+            f'<path d="{d}" fill="none" stroke="{svg.rgb(dark)}" stroke-width="{2 * BAND + 12}" stroke-linejoin="round" stroke-linecap="butt"/>'
+            f'<path d="{d}" fill="none" stroke="{svg.rgb(main)}" stroke-width="{2 * BAND}" stroke-linejoin="round" stroke-linecap="butt"/>'
+            f'<path d="{d}" fill="none" stroke="{svg.rgb(light)}" stroke-width="10" stroke-linejoin="round" stroke-linecap="butt"/>'
             "</g>"
         )
         # Bumps along the edge: grass tufts, snow lumps, rivets.
@@ -275,6 +284,19 @@ def _trim(chapter, st, runs, clip_id):
     return "".join(out)
 
 
+def _rim(polys, st):
+    """A soft darker rim inside every exposed edge, so walls and ceilings read
+    as the edge of something solid."""
+    out = []
+    for run in _top_runs(polys, step=12.0, limit=2.0):
+        d = svg.path_d(run, close=False)
+        out.append(
+            f'<path d="{d}" fill="none" stroke="{svg.rgb(st["outline"])}" stroke-opacity="0.28" '
+            f'stroke-width="56" stroke-linejoin="round" stroke-linecap="butt"/>'
+        )
+    return '<g clip-path="url(#groundclip)">' + "".join(out) + "</g>"
+
+
 def ground_svg(chapter, polygons, origin, size, scale=0.5):
     """The SVG text that render_ground renders (useful for composing)."""
     st = STYLES.get(chapter, STYLES[1])
@@ -303,6 +325,7 @@ def ground_svg(chapter, polygons, origin, size, scale=0.5):
         f'stroke-width="{OUTLINE}" stroke-linejoin="round"/>'
         f'<path d="{d}" fill="url(#bodygrad)"/>'
         f'<path d="{d}" fill="url(#mat)" opacity="0.9"/>'
+        + _rim(polys, st)
         + _trim(chapter, st, runs, "groundclip")
         + "</g>"
     )

@@ -45,10 +45,12 @@ def backdrop(data, chapter):
             '<stop offset="0.6" stop-color="#2b5a8a"/><stop offset="1" stop-color="#1e6b78"/></linearGradient>' + blur
         )
         out = [f'<rect width="{W}" height="{H}" fill="url(#sky)"/>']
+        soft = []
         for _ in range(14):
             x, y, r = rng.uniform(0, W), rng.uniform(0, H), rng.uniform(60, 160)
             col = rng.choice(["#5fe0d0", "#6a8cff", "#4fb0ff"])
-            out.append(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{r:.0f}" fill="{col}" opacity="0.22" filter="url(#soft)"/>')
+            soft.append(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{r:.0f}" fill="{col}" opacity="0.22"/>')
+        out.append('<g filter="url(#soft)">' + "".join(soft) + "</g>")
         for _ in range(60):
             x, y = rng.uniform(0, W), rng.uniform(0, H)
             out.append(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{rng.uniform(1.5, 3.5):.1f}" fill="#c8fff4" opacity="{rng.uniform(0.4, 0.9):.2f}"/>')
@@ -67,6 +69,7 @@ def backdrop(data, chapter):
         + blur
     )
     out = [f'<rect width="{W}" height="{H}" fill="url(#sky)"/>']
+    soft, sharp = [], []
     if chapter in (1, 2):
         out.append('<circle cx="980" cy="170" r="260" fill="url(#sun)"/>')
         for _ in range(7 if chapter == 1 else 11):
@@ -75,8 +78,8 @@ def backdrop(data, chapter):
                 f'<ellipse cx="{cx + dx * s:.0f}" cy="{cy + dy * s:.0f}" rx="{rx * s:.0f}" ry="{rx * 0.7 * s:.0f}"/>'
                 for dx, dy, rx in ((-70, 10, 60), (-10, -20, 75), (60, 0, 65), (110, 18, 45))
             )
-            out.append(f'<g fill="#ffffff" opacity="0.85" filter="url(#soft)">{parts}</g>')
-            out.append(f'<g fill="#ffffff" opacity="0.9" transform="translate(0,-6)">{parts}</g>')
+            soft.append(f'<g fill="#ffffff" opacity="0.85">{parts}</g>')
+            sharp.append(f'<g fill="#ffffff" opacity="0.9" transform="translate(0,-6)">{parts}</g>')
     elif chapter == 3:
         # A faint great clock face, light rays.
         out.append('<circle cx="640" cy="420" r="330" fill="#ffffff" opacity="0.55"/>')
@@ -97,8 +100,11 @@ def backdrop(data, chapter):
         for _ in range(16):
             cx, cy, r = rng.uniform(-50, W + 50), rng.uniform(-40, 300), rng.uniform(90, 180)
             shade = rng.choice(["#9aa0ac", "#b2b7c2", "#c6cad2"])
-            out.append(f'<circle cx="{cx:.0f}" cy="{cy:.0f}" r="{r:.0f}" fill="{shade}" opacity="0.8" filter="url(#soft)"/>')
-        out.append('<path d="M380,0 L560,0 L900,830 L640,830Z" fill="#ffffff" opacity="0.35" filter="url(#soft)"/>')
+            soft.append(f'<circle cx="{cx:.0f}" cy="{cy:.0f}" r="{r:.0f}" fill="{shade}" opacity="0.8"/>')
+        soft.append('<path d="M380,0 L560,0 L900,830 L640,830Z" fill="#ffffff" opacity="0.35"/>')
+    if soft:
+        out.append('<g filter="url(#soft)">' + "".join(soft) + "</g>")
+    out += sharp
     svg.render(svg.document(W, H, "".join(out), defs), _out(data, chapter, "backdrop.png"))
 
 

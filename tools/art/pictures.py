@@ -315,13 +315,13 @@ def menu_panel(data):
     for i, (key, what, col) in enumerate(rows):
         y = 280 + 125 * i
         out.append(
-            f'<rect x="150" y="{y - 50}" width="250" height="84" rx="20" fill="{svg.rgb(col)}" stroke="{svg.rgb(svg.darker(col, 0.55))}" stroke-width="6"/>'
+            f'<rect x="120" y="{y - 50}" width="250" height="84" rx="20" fill="{svg.rgb(col)}" stroke="{svg.rgb(svg.darker(col, 0.55))}" stroke-width="6"/>'
         )
-        out.append(f'<rect x="160" y="{y - 44}" width="230" height="30" rx="14" fill="#fff" opacity="0.25"/>')
-        out.append(svg.text(275, y + 10, key, 58, "#ffffff"))
-        out.append(svg.text(440, y + 10, "\u2014  " + what, 60, svg.rgb(INK), anchor="start"))
-    out.append(creature(740, 440, 110, look=(-4, -2), rid="mc"))
-    out.append(friend(110, 440, 34, rid="mf"))
+        out.append(f'<rect x="130" y="{y - 44}" width="230" height="30" rx="14" fill="#fff" opacity="0.25"/>')
+        out.append(svg.text(245, y + 10, key, 58, "#ffffff"))
+        out.append(svg.text(400, y + 10, "\u2014  " + what, 60, svg.rgb(INK), anchor="start"))
+    out.append(creature(755, 462, 96, look=(-4, -2), rid="mc"))
+    out.append(friend(92, 120, 30, rid="mf"))
     svg.render(svg.document(W, H, "".join(out), defs), os.path.join(data, "menu", "menu-menu.png"))
 
 
@@ -343,6 +343,9 @@ def menu_logo(data):
     # Bubbles on the title's letters.
     for x, y, r in ((330, 120, 26), (1290, 130, 20), (1340, 70, 12)):
         out.append(friend(x, y, r, rid="lb%d_%d" % (x, y)))
+    # Friends waiting to be found, in the space left of the cursor's column.
+    for x, y, r in ((190, 560, 58), (330, 700, 46), (150, 840, 40), (300, 960, 30)):
+        out.append(friend(x, y, r, rid="lw%d_%d" % (x, y)))
     hints = (("\u2190 \u2192 chapter", 260), ("\u2191 \u2193 level", 640), ("Enter play", 980), ("Esc menu", 1320))
     for label, x in hints:
         out.append(svg.outlined_text(x, 1250, label, 52, "#ffffff", svg.rgb(INK), 10))

@@ -96,7 +96,8 @@ def snd_pop(rng):
     tone = np.sin(ph) * np.exp(-t * 28)
     noise = np.diff(rng.standard_normal(len(t) + 1)) * np.exp(-t * 160) * 0.35
     blip_ph, _ = sweep(600, 900, dur)
-    blip = np.sin(blip_ph) * np.exp(-np.maximum(0, t - 0.03) * 40) * (t > 0.03) * 0.35
+    onset = np.clip((t - 0.03) / 0.004, 0, 1)
+    blip = np.sin(blip_ph) * np.exp(-np.maximum(0, t - 0.03) * 40) * onset * 0.35
     return fades(tone + noise + blip, 0.003, 0.02)
 
 
@@ -128,7 +129,7 @@ def _blips(freqs, step, tone=1.0, decay=26):
     for i, f in enumerate(freqs):
         t = t_axis(0.14)
         x = np.sin(TWO_PI * f * t) + 0.25 * tone * np.sin(TWO_PI * 2 * f * t) + 0.1 * tone * np.sin(TWO_PI * 3 * f * t)
-        x *= np.minimum(1, t / 0.004) * np.exp(-t * decay)
+        x = fades(x * np.exp(-t * decay), 0.004, 0.03)
         s = int(i * step * SR)
         out[s : s + len(x)] += x
     return fades(out, 0.002, 0.02)
@@ -143,12 +144,12 @@ def snd_menu_down(rng):
 
 
 def snd_menu_no(rng):
-    dur = 0.3
+    dur = 0.32
     out = np.zeros(int(dur * SR))
     for i, f in enumerate((233, 196)):
-        t = t_axis(0.13)
+        t = t_axis(0.17)
         x = sum(np.sin(TWO_PI * k * f * t) / k for k in (1, 3, 5, 7))
-        x *= np.minimum(1, t / 0.005) * np.exp(-t * 16)
+        x = fades(x * np.exp(-t * 16), 0.005, 0.05)
         s = int(i * 0.12 * SR)
         out[s : s + len(x)] += x
     return fades(lowpass(out, 1500), 0.002, 0.03)
@@ -160,7 +161,7 @@ def snd_menu_ok(rng):
     for i, f in enumerate((1047, 1319, 1568, 2093)):
         t = t_axis(dur - i * 0.05)
         x = np.sin(TWO_PI * f * t) + 0.3 * np.sin(TWO_PI * 2.0 * f * t) * np.exp(-t * 10)
-        x *= np.minimum(1, t / 0.003) * np.exp(-t * 7)
+        x = fades(x * np.exp(-t * 7), 0.005, 0.05)
         s = int(i * 0.05 * SR)
         out[s : s + len(x)] += x * (0.8 if i < 3 else 0.6)
     return fades(out, 0.002, 0.05)
@@ -512,7 +513,7 @@ TRACKS = {
     "Common/music-02.ogg": dict(
         seed=31, bpm=84, root=65, scale="lydian", chords=[0, 1, 0, 1, 3, 4, 2, 5, 0, 1, 5, 4],
         pad=0.3, pad_oct=0, bass=0.4, bass_pattern=[(0, 3.5)],
-        arp=("bell", 0.16, 1.0, 1), lead=("lead", 0.3, 0), density=0.55, rhythm=1.0,
+        arp=("bell", 0.16, 1.0, 1), lead=("lead", 0.3, -1), density=0.55, rhythm=1.0,
         drums=[("shaker", 1, 0.25), ("shaker", 2.5, 0.2), ("shaker", 3, 0.25)],
         reverb=0.5, decay=2.6,
     ),
@@ -529,7 +530,7 @@ TRACKS = {
     "Common/music-04.ogg": dict(
         seed=51, bpm=66, root=57, scale="minor", chords=[0, 5, 3, 4, 0, 5, 6, 4, 0, 0],
         pad=0.32, pad_oct=-1, bass=0.45, bass_pattern=[(0, 4.0)],
-        arp=("bell", 0.13, 1.5, 0), lead=("bell", 0.3, 1), density=0.4, rhythm=1.0,
+        arp=("bell", 0.13, 1.5, 0), lead=("bell", 0.3, 0), density=0.4, rhythm=1.0,
         drums=[("tomlo", 0, 0.35)],
         reverb=0.7, decay=3.5,
     ),
@@ -537,7 +538,7 @@ TRACKS = {
     "Common/music-05.ogg": dict(
         seed=61, bpm=136, root=64, scale="harmonic", chords=[0, 0, 5, 5, 3, 3, 4, 4, 0, 0, 5, 5, 3, 4, 0, 4, 5, 6, 4, 4],
         pad=0.2, pad_oct=-1, bass=0.6, bass_pattern=[(k * 0.5, 0.4) for k in range(8)],
-        arp=("pluck", 0.2, 0.25, 1), lead=("lead", 0.45, 0), density=0.75, rhythm=0.5,
+        arp=("pluck", 0.2, 0.25, 1), lead=("lead", 0.45, -1), density=0.75, rhythm=0.5,
         drums=[("kick", 0, 0.9), ("hat", 0.5, 0.35), ("snare", 1, 0.6), ("hat", 1.5, 0.35),
                ("kick", 2, 0.9), ("kick", 2.5, 0.5), ("snare", 3, 0.6), ("hat", 3.5, 0.35)],
         fill=[("tom", 2.5, 0.6), ("tom", 3, 0.6), ("tomlo", 3.5, 0.7)],
