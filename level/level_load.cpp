@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include "level/level_file.h"
 #include "level/level_scene.h"
@@ -20,10 +21,19 @@ namespace {
 // sound decoders: a level naming a directory or a device would have them read
 // forever. Such a path gives the empty picture or the silent buffer of a
 // missing file.
+// Asked once per path, as the caches load each path once.
 bool Decodable(const std::string& path) {
+    static std::unordered_map<std::string, bool> known;
+    const auto found = known.find(path);
+    if (found != known.end()) {
+        return found->second;
+    }
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
-    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+    const bool decodable =
+        !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+    known.emplace(path, decodable);
+    return decodable;
 }
 
 const sf::Texture& Picture(const std::string& path) {
