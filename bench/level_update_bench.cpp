@@ -34,15 +34,15 @@ std::string BusyLevel() {
             << "point 0 1.2 point -1.5 0.5\n";
     }
     for (int i = 0; i < 6; ++i) {
-        out << "cloud 0 01/cloud.png " << 10 + 20 * i << " 0 1 0 4 c_point -1.5 -0.4 "
+        out << "cloud 0 01/kit/cloud.png " << 10 + 20 * i << " 0 1 0 4 c_point -1.5 -0.4 "
             << "c_point 1.5 -0.4 c_point 1.5 0.4 c_point -1.5 0.4\n";
     }
     for (int i = 0; i < 6; ++i) {
-        out << "rotater 2 01/rotater.png " << 10 + 20 * i << " -6 1 0 4 3 r_point -1.5 -0.4 "
+        out << "rotater 2 01/kit/rotater.png " << 10 + 20 * i << " -6 1 0 4 3 r_point -1.5 -0.4 "
             << "r_point 1.5 -0.4 r_point 1.5 0.4 r_point -1.5 0.4\n";
     }
     for (int i = 0; i < 10; ++i) {
-        out << "obstacle 01/hazard.png " << 5 + 12 * i << " -30 1 0 4 160 160\n";
+        out << "obstacle 01/kit/hazard.png " << 5 + 12 * i << " -30 1 0 4 160 160\n";
     }
     for (int i = 0; i < 5; ++i) {
         out << "collectible " << 20 + 20 * i << " -12\n";
@@ -51,7 +51,7 @@ std::string BusyLevel() {
         out << "image 3 Common/friend.png " << 20 + 20 * i << " -12 0 1\n";
     }
     for (int i = 0; i < 8; ++i) {
-        out << "image " << i % 5 << " 01/backdrop.png " << 16 * i << " 0 0 1\n";
+        out << "image " << i % 5 << " 01/kit/backdrop.png " << 16 * i << " 0 0 1\n";
     }
     return out.str();
 }
