@@ -156,6 +156,12 @@ def _pattern(chapter, st):
     s = 1024
     body = []
     c1, c2 = st["specks"]
+    if chapter != 3:
+        # Broad, faint patches of the darker tone: large surfaces are not flat.
+        for _ in range(7):
+            x, y = rng.uniform(170, s - 170), rng.uniform(170, s - 170)
+            r = rng.uniform(90, 160)
+            body.append(f'<path d="{svg.blob(x, y, r * 1.4, r, rng, 9, 0.2)}" fill="{svg.rgb(c1)}" opacity="0.45"/>')
     if chapter == 3:
         # Riveted plates.
         for gx in range(0, s, 128):

@@ -143,7 +143,7 @@ def far(data, chapter):
     elif chapter == 2:
         for k in range(7):
             x, y, w = k * W / 7 + rng.uniform(-60, 60), rng.uniform(220, 520), rng.uniform(150, 300)
-            col = rng.choice(["#e8e4e4", "#d8d2d2", "#cbc4c4"])
+            col = rng.choice(["#f0eded", "#e6e1e1", "#dcd6d6"])
 
             def island(xx, y=y, w=w, col=col):
                 s = (
