@@ -54,7 +54,7 @@ STYLES = {
     ),
     4: dict(
         # Drawn bright: the chapter's tint darkens layer 2 to 0.39.
-        body=((176, 186, 240), (136, 142, 214)),
+        body=((190, 200, 250), (150, 158, 228)),
         outline=(70, 66, 140),
         top=((120, 250, 220), (200, 255, 244), (40, 170, 160)),
         specks=((156, 166, 230), (208, 214, 255)),
@@ -254,13 +254,13 @@ def _trim(chapter, st, runs, clip_id):
                 out.append(
                     f'<path transform="translate({x:.1f},{y:.1f}) rotate({ang:.1f})" '
                     f'd="M-9,4 Q-6,{-h * 0.5:.1f} {rng.uniform(-5, 5):.1f},{-h:.1f} Q4,{-h * 0.4:.1f} 9,4Z" '
-                    f'fill="{svg.rgb(main)}" stroke="{svg.rgb(dark)}" stroke-width="3" stroke-linejoin="round"/>'
+                    f'fill="{svg.rgb(main)}" stroke="{svg.rgb(dark)}" stroke-width="4" stroke-linejoin="round"/>'
                 )
             elif kind == "turf":
                 r = rng.uniform(9, 14)
                 out.append(
                     f'<circle transform="translate({x:.1f},{y:.1f}) rotate({ang:.1f})" cx="0" cy="{-r * 0.35:.1f}" r="{r:.1f}" '
-                    f'fill="{svg.rgb(main)}" stroke="{svg.rgb(dark)}" stroke-width="3"/>'
+                    f'fill="{svg.rgb(main)}" stroke="{svg.rgb(dark)}" stroke-width="4"/>'
                 )
                 if rng.random() < 0.3:
                     out.append(
@@ -268,13 +268,13 @@ def _trim(chapter, st, runs, clip_id):
                     )
             elif kind == "brass":
                 out.append(
-                    f'<circle cx="{x - nx * 11:.1f}" cy="{y - ny * 11:.1f}" r="6" fill="{svg.rgb(light)}" stroke="{svg.rgb(dark)}" stroke-width="2.5"/>'
+                    f'<circle cx="{x - nx * 11:.1f}" cy="{y - ny * 11:.1f}" r="6" fill="{svg.rgb(light)}" stroke="{svg.rgb(dark)}" stroke-width="4"/>'
                 )
             elif kind == "moss":
                 r = rng.uniform(6, 11)
                 out.append(
                     f'<circle transform="translate({x:.1f},{y:.1f}) rotate({ang:.1f})" cx="0" cy="{-r * 0.3:.1f}" r="{r:.1f}" '
-                    f'fill="{svg.rgb(main)}" stroke="{svg.rgb(dark)}" stroke-width="2.5"/>'
+                    f'fill="{svg.rgb(main)}" stroke="{svg.rgb(dark)}" stroke-width="4"/>'
                 )
                 if rng.random() < 0.25:
                     out.append(
@@ -284,7 +284,7 @@ def _trim(chapter, st, runs, clip_id):
                 rx, ry = rng.uniform(14, 22), rng.uniform(6, 10)
                 out.append(
                     f'<ellipse transform="translate({x:.1f},{y:.1f}) rotate({ang:.1f})" cx="0" cy="{-ry * 0.3:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" '
-                    f'fill="{svg.rgb(main)}" stroke="{svg.rgb(dark)}" stroke-width="3"/>'
+                    f'fill="{svg.rgb(main)}" stroke="{svg.rgb(dark)}" stroke-width="4"/>'
                 )
             s += spacing * rng.uniform(0.8, 1.2)
     return "".join(out)
