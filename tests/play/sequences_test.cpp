@@ -191,6 +191,28 @@ TEST_F(PlayTest, JoystickButtonZeroJumpsWhenTheMenuIsClosed) {
     EXPECT_EQ(sceneStack.Top(), &levelScene);
 }
 
+TEST_F(PlayTest, AResizeBlacksTheScreenOutAndItFadesBackIn) {
+    Enter("surfaces.lvl");
+    PlaceAt(0.0f, 4.45f);
+    Step(60);
+    ASSERT_EQ(scene.fadeOverlay.getFillColor().a, 0);
+    sf::Event resized{};
+    resized.type = sf::Event::Resized;
+    resized.size.width = 1280;
+    resized.size.height = 720;
+    InjectEvent(resized);
+    Step();
+    // Black again, and made large enough for whatever the new window is.
+    EXPECT_EQ(scene.fadeOverlay.getFillColor(), sf::Color(0, 0, 0, 240));
+    const sf::Vector2u size = window.getSize();
+    EXPECT_EQ(scene.fadeOverlay.getSize(),
+              sf::Vector2f(2.0f * static_cast<float>(size.x), 2.0f * static_cast<float>(size.y)));
+    Step(15);
+    EXPECT_EQ(scene.fadeOverlay.getFillColor().a, 15);
+    Step();
+    EXPECT_EQ(scene.fadeOverlay.getFillColor().a, 0);  // 17 updates from black
+}
+
 class Replayed : public PlayTest {
   protected:
     std::vector<float> Run() {
