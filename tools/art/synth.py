@@ -349,6 +349,8 @@ class Track:
         self.bars, self.beats = bars, beats
         self.buf = np.zeros((self.length, 2))
         self.rng = np.random.default_rng(seed)
+        self.notes = {}
+        self.drums = {}
 
     def add(self, wave_, start_beat, pan=0.0, gain=1.0):
         s = int(round(start_beat * self.beat * SR)) % self.length
@@ -362,11 +364,18 @@ class Track:
             s = 0
 
     def note(self, inst, midi, start_beat, beats, vel=1.0, pan=0.0):
-        w = INSTRUMENTS[inst](midi_hz(midi), beats * self.beat, vel)
-        self.add(w, start_beat, pan)
+        # Notes repeat a lot: render each (instrument, pitch, length) once.
+        key = (inst, midi, round(beats, 4))
+        if key not in self.notes:
+            self.notes[key] = INSTRUMENTS[inst](midi_hz(midi), beats * self.beat, 1.0)
+        self.add(self.notes[key], start_beat, pan, vel)
 
     def drum(self, kind, start_beat, vel=1.0, pan=0.0):
-        self.add(DRUMS[kind](self.rng, vel), start_beat, pan)
+        # Four takes of each drum, picked at random, so hits still vary.
+        key = (kind, int(self.rng.integers(4)))
+        if key not in self.drums:
+            self.drums[key] = DRUMS[kind](self.rng, 1.0)
+        self.add(self.drums[key], start_beat, pan, vel)
 
     def finish(self, reverb=0.3, decay=1.8, peak_db=-3.0):
         """Circular reverb (so its tail wraps onto the start), then level."""
