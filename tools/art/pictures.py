@@ -245,8 +245,8 @@ def counter(data):
     W, H = 320, 84
     for n in range(6):
         out = [
-            f'<rect x="4" y="6" width="{W - 8}" height="{H - 12}" rx="36" fill="#ffffff" fill-opacity="0.55" '
-            f'stroke="{svg.rgb(INK)}" stroke-opacity="0.5" stroke-width="4"/>'
+            f'<rect x="4" y="6" width="{W - 8}" height="{H - 12}" rx="36" fill="#ffffff" fill-opacity="0.75" '
+            f'stroke="{svg.rgb(INK)}" stroke-opacity="0.7" stroke-width="5"/>'
         ]
         for i in range(5):
             cx, cy = 40 + 60 * i, H / 2
@@ -255,7 +255,7 @@ def counter(data):
             else:
                 out.append(
                     f'<circle cx="{cx}" cy="{cy}" r="22" fill="#ffffff" fill-opacity="0.35" stroke="{svg.rgb(INK)}" '
-                    f'stroke-opacity="0.45" stroke-width="4" stroke-dasharray="8 6"/>'
+                    f'stroke-opacity="0.6" stroke-width="5" stroke-dasharray="9 6"/>'
                 )
         name = "friend-bubble.png" if n == 0 else "friend-bubble-%d.png" % n
         svg.render(svg.document(W, H, "".join(out)), os.path.join(data, "Common", name))
@@ -355,8 +355,8 @@ def menu_logo(data):
 def menu_cursor(data):
     """The level mark, origin at its centre, which the menu puts 180 px left
     of the page edge at each row's y. The arrow stands 29 px above the centre,
-    level with the middle of the row's letters, and reaches to 10 px short of
-    the page."""
+    level with the middle of the row's letters, and its tip reaches 8 px onto
+    the page, short of the row numbers."""
     W, H = 400, 200
     cy = H / 2 - 29
     out = [
