@@ -93,7 +93,11 @@ void RunBusyLevel(benchmark::State& state, bool walking) {
     const std::string path =
         (std::filesystem::temp_directory_path() / "glorble-busy-level.lvl").string();
     std::ofstream(path) << BusyLevel();
-    benchmark::AddCustomContext("busy_level", path);
+    static bool told = false;
+    if (!told) {
+        benchmark::AddCustomContext("busy_level", path);
+        told = true;
+    }
 
     gametime::UseSimulatedTime(true);
     appState.running = true;
@@ -117,6 +121,7 @@ void RunBusyLevel(benchmark::State& state, bool walking) {
     }
     state.counters["dying"] = levelScene.dying ? 1 : 0;
     state.counters["on_surface"] = levelScene.onSurface ? 1 : 0;
+    state.counters["x_m"] = levelScene.playerBody->GetPosition().x;
     HoldAction("moveRight", false);
     HoldAction("moveLeft", false);
     while (sceneStack.Size() > 1) {
