@@ -470,7 +470,7 @@ def compose(spec):
         # Arpeggio.
         if spec.get("arp"):
             inst, vel, step_len, octs = spec["arp"]
-            tones = chord_notes(root, scale, deg, 1)
+            tones = chord_notes(root, scale, deg, spec.get("arp_oct", 1))
             seq = tones + [tones[1] + 12 * (octs > 1)] if octs else tones
             k = 0
             b = 0.0
@@ -504,7 +504,7 @@ TRACKS = {
     "menu/titles.ogg": dict(
         seed=11, bpm=100, root=60, scale="major", chords=[0, 5, 3, 4, 0, 5, 1, 4, 3, 4, 2, 5, 3, 1, 4, 0],
         pad=0.22, bass=0.5, bass_pattern=[(0, 1.0), (1.5, 0.5), (2, 1.0), (3, 0.5)],
-        arp=("pluck", 0.22, 0.5, 1), lead=("marimba", 0.55, 0), density=0.75,
+        arp=("pluck", 0.22, 0.5, 1), arp_oct=0, lead=("marimba", 0.55, 0), density=0.75,
         drums=[("kick", 0, 0.7), ("hat", 1, 0.5), ("snare", 2, 0.3), ("hat", 3, 0.5), ("hat", 3.5, 0.3)],
         reverb=0.3, decay=1.6,
     ),
@@ -512,7 +512,7 @@ TRACKS = {
     "Common/music-01.ogg": dict(
         seed=21, bpm=116, root=67, scale="major", chords=[0, 3, 4, 0, 5, 3, 1, 4, 0, 3, 4, 5, 3, 4, 0, 0],
         pad=0.16, bass=0.55, bass_pattern=[(0, 0.5), (1, 0.5), (2, 0.5), (3, 0.5)], bass_fifths=False,
-        arp=("pluck", 0.25, 0.5, 2), lead=("lead", 0.42, -1), density=0.8,
+        arp=("pluck", 0.25, 0.5, 2), arp_oct=-1, lead=("lead", 0.42, -1), density=0.8,
         drums=[("kick", 0, 0.8), ("hat", 0.5, 0.35), ("snare", 1, 0.45), ("hat", 1.5, 0.35),
                ("kick", 2, 0.8), ("hat", 2.5, 0.35), ("snare", 3, 0.45), ("hat", 3.5, 0.35)],
         fill=[("snare", 3.5, 0.3), ("snare", 3.75, 0.25)],
