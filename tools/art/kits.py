@@ -303,16 +303,21 @@ def hazard(data, chapter):
                 )
             g.append(f'<circle cx="{cx}" cy="{cy}" r="14" fill="#d8dee2" stroke="#30363a" stroke-width="5"/>')
         elif chapter == 5:
-            # A crackling ball of lightning.
-            for i in range(8):
-                a = math.radians(i * 45 + rot * 2 + 15 * math.sin(ph + i))
-                pts = [(cx + 40 * math.cos(a), cy + 40 * math.sin(a))]
+            # A crackling ball of lightning: six bolts that turn one sixth of
+            # a turn per loop and flicker between two zigzags.
+            for i in range(6):
+                a = math.radians(i * 60 + f * 60.0 / HAZARD_FRAMES)
+                pts = [(cx + 44 * math.cos(a), cy + 44 * math.sin(a))]
                 for j in range(1, 5):
-                    rr = 40 + j * 20
-                    da = 0.13 * (1 if (i + j + f) % 2 else -1)
+                    rr = 44 + j * 17
+                    da = 0.14 * (1 if (j + f) % 2 else -1)
                     pts.append((cx + rr * math.cos(a + da), cy + rr * math.sin(a + da)))
-                g.append(f'<path d="{svg.path_d(pts, False)}" fill="none" stroke="#fff6a0" stroke-width="10" stroke-linejoin="round" stroke-linecap="round"/>')
-                g.append(f'<path d="{svg.path_d(pts, False)}" fill="none" stroke="#ffffff" stroke-width="4" stroke-linejoin="round" stroke-linecap="round"/>')
+                d = svg.path_d(pts, False)
+                for colour, width in (("#6a4a00", 14), ("#ffe14a", 8), ("#ffffff", 3)):
+                    g.append(
+                        f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="{width}" '
+                        'stroke-linejoin="round" stroke-linecap="round"/>'
+                    )
             g.append(f'<circle cx="{cx}" cy="{cy}" r="{48 + 4 * pulse:.1f}" fill="#ffe14a" stroke="#a06a00" stroke-width="7"/>')
             g.append(f'<circle cx="{cx}" cy="{cy}" r="30" fill="#fffbe0"/>')
             g.append(_angry_face(cx, cy, 30))
