@@ -601,8 +601,7 @@ TEST_F(WindowMenuTest, EndPictureAfterTheLastLevelUntilAKey) {
     }
     WaitForPage(5, 4, "page5-row4");
     screen.Key("Return");
-    screen.Pause(0.2);
-    ASSERT_EQ(sceneStack.Top(), &levelScene);
+    ASSERT_TRUE(screen.PumpUntil([] { return sceneStack.Top() == &levelScene; }));
     ASSERT_EQ(progressTable.currentChapter, 5);
     ASSERT_EQ(progressTable.currentLevel, 5);
     levelScene.MarkLevelDone(progressTable);
