@@ -3,6 +3,7 @@
 // ImageMagick's import. What is on screen is told apart by matching the menu's
 // own pictures (a chapter page, the cursor, the panel, the end picture) where
 // the menu's geometry says they must be.
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -38,8 +39,8 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kDataDir = GLORBLE_DATA_DIR;
 const std::string kGame = std::string(GLORBLE_BINARY_DIR) + "/glorble";
-constexpr const char* kTitle = "^Glorble v1\\.0$";
-constexpr const char* kRecreatedTitle = "^Glorble$";
+constexpr const char* kTitle = "Glorble v1.0";
+constexpr const char* kRecreatedTitle = "Glorble";
 // Generous: the machine running the tests may be busy.
 constexpr double kPatience = 20.0;  // seconds
 
@@ -62,23 +63,35 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-std::set<std::string> WindowsNamed(const char* pattern) {
-    std::istringstream ids(
-        Output(std::string("xdotool search --name '") + pattern + "' 2>/dev/null"));
+// The windows of one program (its class name is its argv[0]) with the title:
+// other tests on the same display run games with windows of the same title.
+std::set<std::string> Windows(const std::string& className, const char* title) {
+    std::istringstream ids(Output("xdotool search --classname '^" + className + "$' 2>/dev/null"));
     std::set<std::string> found;
     std::string id;
     while (ids >> id) {
-        found.insert(id);
+        if (Output("xdotool getwindowname " + id + " 2>/dev/null") == std::string(title) + "\n") {
+            found.insert(id);
+        }
     }
     return found;
 }
 
-// A window that appears with the given name and was not there before.
-std::string WaitForNewWindow(const char* pattern, const std::set<std::string>& before) {
+// The size of a window as "960x620".
+std::string WindowSize(const std::string& id) {
+    const std::string geometry = Output("xdotool getwindowgeometry " + id + " 2>/dev/null");
+    const std::size_t at = geometry.find("Geometry: ");
+    return at == std::string::npos ? ""
+                                   : geometry.substr(at + 10, geometry.find('\n', at) - at - 10);
+}
+
+// A window of the program with the title (and the size, if one is given).
+std::string WaitForWindow(const std::string& className, const char* title,
+                          const std::string& size = "") {
     const auto end = Clock::now() + std::chrono::duration<double>(kPatience);
     while (Clock::now() < end) {
-        for (const std::string& id : WindowsNamed(pattern)) {
-            if (before.count(id) == 0) {
+        for (const std::string& id : Windows(className, title)) {
+            if (size.empty() || WindowSize(id) == size) {
                 return id;
             }
         }
@@ -414,17 +427,17 @@ class WindowMenuTest : public ::testing::Test {
 
     // Starts the game in its data folder and finds its window.
     void StartGame() {
-        const std::set<std::string> before = WindowsNamed(kTitle);
+        className = "glorble-menu-" + std::to_string(getpid());
         game = fork();
         ASSERT_GE(game, 0);
         if (game == 0) {
             setenv("ALSOFT_DRIVERS", "null", 0);
             if (chdir(kDataDir.c_str()) == 0) {
-                execl(kGame.c_str(), kGame.c_str(), static_cast<char*>(nullptr));
+                execl(kGame.c_str(), className.c_str(), static_cast<char*>(nullptr));
             }
             _exit(127);
         }
-        screen.id = WaitForNewWindow(kTitle, before);
+        screen.id = WaitForWindow(className, kTitle);
         ASSERT_FALSE(screen.id.empty()) << "no window titled \"Glorble v1.0\" appeared";
         // Keep the whole window on the screen so that all of it can be read.
         Output("xdotool windowmove " + screen.id + " 0 0");
@@ -493,6 +506,7 @@ class WindowMenuTest : public ::testing::Test {
 
     MenuArt art;
     Screen screen;
+    std::string className;  // tells this test's game windows apart
     pid_t game = -1;
 };
 
@@ -547,9 +561,8 @@ TEST_F(WindowMenuTest, FullScreenKeyKeepsTheMenuInEveryWindow) {
     const Shot windowed = WaitForPage(1, 1, "before-full-screen");
 
     // F re-creates the window at the desktop's size, titled "Glorble".
-    const std::set<std::string> before = WindowsNamed(kRecreatedTitle);
     screen.Key("f");
-    screen.id = WaitForNewWindow(kRecreatedTitle, before);
+    screen.id = WaitForWindow(className, kRecreatedTitle);
     ASSERT_FALSE(screen.id.empty()) << "no full-screen window titled \"Glorble\"";
     const Shot full = WaitForPage(1, 1, "full-screen");
     const std::string desktop = Output("xdotool getdisplaygeometry");
@@ -561,9 +574,8 @@ TEST_F(WindowMenuTest, FullScreenKeyKeepsTheMenuInEveryWindow) {
     screen.Key("Down");
     WaitForPage(1, 2, "full-screen-down");
 
-    const std::set<std::string> fullScreen = WindowsNamed(kRecreatedTitle);
     screen.Key("f");
-    screen.id = WaitForNewWindow(kRecreatedTitle, fullScreen);
+    screen.id = WaitForWindow(className, kRecreatedTitle, "960x620");
     ASSERT_FALSE(screen.id.empty()) << "no window came back from full screen";
     Output("xdotool windowmove " + screen.id + " 0 0");
     const Shot back = WaitForPage(1, 2, "windowed-again");
@@ -582,7 +594,7 @@ TEST_F(WindowMenuTest, FullScreenKeyKeepsTheMenuInEveryWindow) {
 // finished by hand, the way its finish sequence ends.
 TEST_F(WindowMenuTest, EndPictureAfterTheLastLevelUntilAKey) {
     ASSERT_EQ(chdir(kDataDir.c_str()), 0);
-    const std::set<std::string> before = WindowsNamed(kTitle);
+    className = program_invocation_short_name;
     StartUp(appState);
     sceneStack.Switch(newMenuScene, "01/01_01.lvl", "Game/menu.input");
     screen = Screen([] {
@@ -590,7 +602,7 @@ TEST_F(WindowMenuTest, EndPictureAfterTheLastLevelUntilAKey) {
             RunPass(appState);
         }
     });
-    screen.id = WaitForNewWindow(kTitle, before);
+    screen.id = WaitForWindow(className, kTitle);
     ASSERT_FALSE(screen.id.empty());
     screen.Run("xdotool windowmove " + screen.id + " 0 0");
     WaitForPage(1, 0, "in-process-start");
