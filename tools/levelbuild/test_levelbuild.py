@@ -11,6 +11,7 @@ sys.path.insert(0, HERE)
 
 import build_levels  # noqa: E402
 import geometry  # noqa: E402
+import kit  # noqa: E402
 
 SRC = os.path.join(HERE, "..", "..", "levels", "src")
 
@@ -97,6 +98,26 @@ class Sources(unittest.TestCase):
                     build_levels.parse_source(f.name)
             finally:
                 os.unlink(f.name)
+
+
+class KitPictures(unittest.TestCase):
+    """The sizes the builder places the kit pictures by are the pictures' own."""
+
+    def test_sizes_match_the_drawn_pictures(self):
+        data = os.environ.get("GLORBLE_DATA_DIR")
+        if not data or not os.path.isdir(os.path.join(data, "01", "kit")):
+            self.skipTest("no data folder with the chapter kits")
+        for chapter in range(1, 6):
+            for name, size in kit.SIZES.items():
+                path = os.path.join(data, kit.picture(chapter, name)[0])
+                if not os.path.exists(path):
+                    continue  # not every chapter draws every decoration
+                with self.subTest(picture=path):
+                    self.assertEqual(tuple(build_levels.png_size(path)), size)
+        for chapter in range(1, 6):
+            for name in ("backdrop", "far", "friend", "goal", "hazard", "cloud", "rotater"):
+                with self.subTest(chapter=chapter, picture=name):
+                    self.assertTrue(os.path.exists(os.path.join(data, kit.picture(chapter, name)[0])))
 
 
 if __name__ == "__main__":
