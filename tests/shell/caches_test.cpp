@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <type_traits>
 #include <vector>
 
 #include "shell/globals.h"
@@ -72,8 +73,15 @@ class CacheTest : public ::testing::Test {
     fs::path previous;
 };
 
+struct KindNames {
+    template <typename Kind>
+    static std::string GetName(int) {
+        return std::is_same_v<Kind, ImageKind> ? "Images" : "Sounds";
+    }
+};
+
 using Kinds = ::testing::Types<ImageKind, SoundKind>;
-TYPED_TEST_SUITE(CacheTest, Kinds);
+TYPED_TEST_SUITE(CacheTest, Kinds, KindNames);
 
 TYPED_TEST(CacheTest, OnePathOneObjectLoadedOnce) {
     TypeParam::Write(TypeParam::kFile, 40);
