@@ -99,7 +99,7 @@ void RunBusyLevel(benchmark::State& state, bool walking) {
         told = true;
     }
 
-    gametime::UseSimulatedTime(true);
+    gametime::StartSimulatedTime(0.0);
     appState.running = true;
     IdleScene idle;
     sceneStack.Reset();

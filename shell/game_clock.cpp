@@ -32,6 +32,11 @@ bool IsSimulated() {
     return simulated;
 }
 
+void StartSimulatedTime(double seconds) {
+    simulated = true;
+    simulatedNow = seconds;
+}
+
 void Advance(double seconds) {
     if (simulated && seconds > 0.0) {
         simulatedNow += seconds;

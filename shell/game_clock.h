@@ -12,6 +12,11 @@ double Now();
 void UseSimulatedTime(bool simulated);
 bool IsSimulated();
 
+// Switches to simulated time reading `seconds` now. Runs that must repeat
+// exactly (replays) start every time from the same reading, so that the
+// rounding of the clock's sums is the same too.
+void StartSimulatedTime(double seconds);
+
 // Moves simulated time forward; ignored while the real clock is in use.
 void Advance(double seconds);
 

@@ -51,10 +51,11 @@ class PlayTest : public ::testing::Test {
     static void SetUpTestSuite() {
         // The game reads "Game/level.input" and its pictures from its data folder.
         ASSERT_EQ(chdir(GLORBLE_DATA_DIR), 0);
-        gametime::UseSimulatedTime(true);
     }
 
     void SetUp() override {
+        // Every test reads the same clock, whatever ran before it.
+        gametime::StartSimulatedTime(0.0);
         progressTable = ProgressTable{};
         progressTable.currentChapter = 1;
         progressTable.currentLevel = 1;

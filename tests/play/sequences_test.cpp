@@ -98,7 +98,8 @@ TEST_P(Finish, FreezesTheWorldAndMovesOnAfterTwoAndAHalfSeconds) {
     Enter("goal.lvl");
     ASSERT_TRUE(StepUntil([&] { return scene.goalReached; }, 5));
     const b2Vec2 at = Position();
-    const double start = gametime::Now();
+    // The finish began in the update that touched the goal (after its step).
+    const double start = gametime::Now() - kUpdateSeconds;
     LevelRecord& record = progressTable.records[c.chapter - 1][c.level - 1];
     bool sad = false;
     int updates = 0;

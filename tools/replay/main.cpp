@@ -340,7 +340,7 @@ int Play(Options options) {
             return 2;
         }
     }
-    gametime::UseSimulatedTime(true);
+    gametime::StartSimulatedTime(0.0);
     if (!options.shots.empty()) {
         OpenWindow();
     }
@@ -415,7 +415,7 @@ int Record(Options options) {
     // The game's own start-up, then the same simulated clock as a playback: the
     // window's frame limit paces the person, every update counts 1/60 s.
     StartUp(appState);
-    gametime::UseSimulatedTime(true);
+    gametime::StartSimulatedTime(0.0);
     replay::Replay script;
     script.level = options.level;
     script.chapter = options.chapter;
