@@ -576,7 +576,11 @@ TEST_F(WindowMenuTest, FullScreenKeyKeepsTheMenuInEveryWindow) {
 
     screen.Key("f");
     screen.id = WaitForWindow(className, kRecreatedTitle, "960x620");
-    ASSERT_FALSE(screen.id.empty()) << "no window came back from full screen";
+    ASSERT_FALSE(screen.id.empty())
+        << "no window came back from full screen; the game's windows:\n"
+        << Output("for w in $(xdotool search --classname '^" + className +
+                  "$'); do xdotool getwindowname $w; "
+                  "xdotool getwindowgeometry $w; done");
     Output("xdotool windowmove " + screen.id + " 0 0");
     const Shot back = WaitForPage(1, 2, "windowed-again");
     EXPECT_EQ(back.width, windowed.width);
