@@ -421,6 +421,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "D"}),
     CaseName());
 
+TEST_F(TitleMenuTest, WithoutABindingFileOnlyTheJoystickWorks) {
+    newMenuScene.bindingsFile = "Game/missing.input";
+    ComeBackFrom(2, 3);
+    EXPECT_EQ(TakeAll({At(Key(K::Down)), At(Key(K::Escape)), At(Key(K::Enter))}), "");
+    EXPECT_EQ(newMenuScene.chapter, 2);
+    EXPECT_EQ(newMenuScene.row, 2);
+    EXPECT_EQ(TakeAll({At(Stick(J::Y, 100.0f), 0.5f), At(Button(1))}), "DN");
+    EXPECT_EQ(newMenuScene.chapter, 0);
+    EXPECT_EQ(newMenuScene.row, 3);
+    EXPECT_TRUE(appState.running);
+    newMenuScene.bindingsFile = "Game/menu.input";
+}
+
 TEST_F(TitleMenuTest, ResizeTakesTheWindowCentre) {
     newMenuScene.center = sf::Vector2f(7.0f, 9.0f);
     Take(At(Resized(1920, 1080)));
