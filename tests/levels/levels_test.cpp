@@ -18,6 +18,9 @@ namespace {
 
 const std::string kDataDir = GLORBLE_DATA_DIR;
 constexpr float kPixelsPerMetre = 100.0f;
+// How far past the bounds the camera can show, world pixels.
+constexpr float kSeenX = 41.0f + 1280.0f;
+constexpr float kSeenY = 41.0f + 827.0f;
 
 struct Point {
     float x;
@@ -160,9 +163,11 @@ TEST_P(BuiltLevel, EverySolidShapeIsDrawn) {
                 const float d = std::hypot(dx, dy);
                 x += 2 * dx / d;
                 y += 2 * dy / d;
-                // Only what the camera can show (the pictures end there).
-                if (x < level.bounds[0] - 1300 || x > level.bounds[2] + 1300 ||
-                    y < level.bounds[1] - 900 || y > level.bounds[3] + 900) {
+                // Only what the camera can show: its centre stays within the
+                // creature's reach of the bounds (0.41 m), and it shows half
+                // of 2,560 by 1,653 world pixels around it.
+                if (x < level.bounds[0] - kSeenX || x > level.bounds[2] + kSeenX ||
+                    y < level.bounds[1] - kSeenY || y > level.bounds[3] + kSeenY) {
                     continue;
                 }
                 if (AlphaAt(level, x, y) < 200) {

@@ -4,7 +4,8 @@
     build_levels.py SRC_DIR DATA_DIR [LEVEL ...]
 
 reads levels/src/0C_0L.txt (C chapter, L level) and writes DATA_DIR/0C/0C_0L.lvl
-with the ground pictures beside it (0C/0C_0L-ground-K.png). With LEVEL names
+with the ground pictures beside it (0C/0C_0L-ground-K.png, and 0C/ground-fill.png
+shared by every square of deep rock in the chapter). With LEVEL names
 ("01_03") only those are built. Output is deterministic: the same sources give
 the same bytes.
 
@@ -46,11 +47,12 @@ import kit  # noqa: E402
 
 PX = 100.0  # pixels per metre
 GROUND_SCALE = 0.5  # picture pixels per world pixel of the ground pictures
-TILE = 2048  # largest ground picture side, picture pixels
-# How far past the bounds the camera can show (half the 25.6 x 16.5 m view
-# plus the camera's lag), metres: scenery must reach this far.
-VIEW_MARGIN_X = 14.0
-VIEW_MARGIN_Y = 9.5
+TILE = 512  # largest ground picture side, picture pixels
+# How far past the bounds the camera can show, metres: its centre follows the
+# creature, which pops 0.41 m outside the bounds, and it shows half of the
+# 25.6 x 16.5 m view around it. Scenery must reach this far.
+VIEW_MARGIN_X = 13.3
+VIEW_MARGIN_Y = 8.8
 
 
 class SourceError(Exception):
@@ -192,7 +194,9 @@ def ground_tiles(outlines, region):
                                 break
                     sy += g
                 sx += g
-            if found is not None:
+            if found is not None and _interior(polys_px, boxes, tx, ty, step):
+                tiles.append((tx, ty, None, None))
+            elif found is not None:
                 fx0 = max(rx0, found[0] - g)
                 fy0 = max(ry0, found[1] - g)
                 fx1 = min(rx1, found[2] + g)
@@ -204,6 +208,59 @@ def ground_tiles(outlines, region):
             tx += step
         ty += step
     return tiles
+
+
+# How close to an outline ground must be to show an edge: the outline and
+# the top trim's tufts reach past it, the trim's band lies inside.
+EDGE_REACH = 48.0
+
+
+def _interior(polys_px, boxes, x0, y0, side):
+    """Whether the square lies wholly inside the ground, no edge near it."""
+    x1, y1 = x0 + side, y0 + side
+    for poly, b in zip(polys_px, boxes):
+        if b[0] - EDGE_REACH > x1 or b[2] + EDGE_REACH < x0 or b[1] - EDGE_REACH > y1 or b[3] + EDGE_REACH < y0:
+            continue
+        for a in range(len(poly)):
+            (ax, ay), (bx, by) = poly[a], poly[(a + 1) % len(poly)]
+            if _segment_meets_box(ax, ay, bx, by, x0 - EDGE_REACH, y0 - EDGE_REACH, x1 + EDGE_REACH, y1 + EDGE_REACH):
+                return False
+    cx, cy = x0 + side / 2, y0 + side / 2
+    return any(geometry.point_in_polygon(cx, cy, poly) for poly in polys_px)
+
+
+def _segment_meets_box(ax, ay, bx, by, x0, y0, x1, y1):
+    """Whether the segment a-b touches the box (Liang-Barsky clipping)."""
+    t0, t1 = 0.0, 1.0
+    dx, dy = bx - ax, by - ay
+    for p, q in ((-dx, ax - x0), (dx, x1 - ax), (-dy, ay - y0), (dy, y1 - ay)):
+        if p == 0:
+            if q < 0:
+                return False
+        else:
+            t = q / p
+            if p < 0:
+                t0 = max(t0, t)
+            else:
+                t1 = min(t1, t)
+            if t0 > t1:
+                return False
+    return True
+
+
+def flat_ground_svg(ground, chapter, polys_px, origin, size):
+    """The art kit's ground with its body one even colour (the middle of its
+    gradient), so that the shared picture of deep rock and the pictures of
+    the edges meet without a seam wherever they lie."""
+    import re
+
+    st = ground.STYLES.get(chapter, ground.STYLES[1])
+    b0, b1 = st["body"]
+    mid = "#%02x%02x%02x" % tuple(int(round((b0[k] + b1[k]) / 2)) for k in range(3))
+    text = ground.ground_svg(chapter, polys_px, origin, size, GROUND_SCALE)
+    return re.sub(r'(<linearGradient id="bodygrad".*?</linearGradient>)',
+                  lambda m: re.sub(r'stop-color="#[0-9a-fA-F]{6}"', 'stop-color="%s"' % mid, m.group(1)),
+                  text, count=1, flags=re.S)
 
 
 def place_decorations(lv, outlines, chapter, name):
@@ -309,21 +366,46 @@ def build_level(src_path, data_dir, chapter, level):
     polys_px = [[(x * PX, y * PX) for x, y in p] for p in outlines]
     tiles = ground_tiles(outlines, region)
     pictures = []
-    for i, (tx, ty, wpx, hpx) in enumerate(tiles):
-        rel = "%02d/%s-ground-%d.png" % (chapter, name, i)
+    cache = os.path.join(os.path.dirname(os.path.abspath(data_dir)), "levelbuild-cache")
+    os.makedirs(cache, exist_ok=True)
+    art_key = open(ground.__file__, "rb").read()
+
+    def render(rel, polys, origin, size):
         out = os.path.join(data_dir, rel)
-        key = hashlib.sha256(repr((chapter, polys_px, tx, ty, wpx, hpx, open(ground.__file__, "rb").read())).encode()).hexdigest()
-        cache = os.path.join(os.path.dirname(os.path.abspath(data_dir)), "levelbuild-cache")
-        os.makedirs(cache, exist_ok=True)
-        stamp = os.path.join(cache, os.path.basename(out) + ".key")
+        key = hashlib.sha256(repr((chapter, polys, origin, size)).encode() + art_key).hexdigest()
+        stamp = os.path.join(cache, rel.replace("/", "-") + ".key")
         if not (os.path.exists(out) and os.path.exists(stamp) and open(stamp).read() == key):
-            ground.render_ground(chapter, polys_px, out, (tx, ty), (wpx, hpx), GROUND_SCALE)
+            import svg
+
+            svg.render(flat_ground_svg(ground, chapter, polys, origin, size), out)
             with open(stamp, "w") as f:
                 f.write(key)
-        pictures.append((rel, wpx, hpx))
+
+    # Deep rock: one picture shared by every such square of the chapter (the
+    # material's pattern repeats every 512 world pixels, the squares start on
+    # multiples of their side).
+    step = TILE / GROUND_SCALE
+    fill_rel = "%02d/ground-fill.png" % chapter
+    if any(t[2] is None for t in tiles):
+        big = [[(-step, -step), (2 * step, -step), (2 * step, 2 * step), (-step, 2 * step)]]
+        render(fill_rel, big, (0.0, 0.0), (TILE, TILE))
+        pictures.append((fill_rel, TILE, TILE))
+    k = 0
+    for tx, ty, wpx, hpx in tiles:
+        if wpx is None:
+            rel, wpx, hpx = fill_rel, TILE, TILE
+        else:
+            rel = "%02d/%s-ground-%d.png" % (chapter, name, k)
+            k += 1
+            render(rel, polys_px, (tx, ty), (wpx, hpx))
+            pictures.append((rel, wpx, hpx))
         cx = (tx + wpx / GROUND_SCALE / 2) / PX
         cy = (ty + hpx / GROUND_SCALE / 2) / PX
         w.rec("image", 2, rel, round(cx, 3), round(cy, 3), 0.0, 1.0 / GROUND_SCALE)
+    # Pictures an earlier build of this level left behind.
+    for old in os.listdir(out_dir):
+        if old.startswith(name + "-ground-") and old.endswith(".png") and int(old[len(name) + 8:-4]) >= k:
+            os.remove(os.path.join(out_dir, old))
 
     # Decorations standing on the ground, behind the creature (layer 2), or
     # in front of the darkening in the dark chapter (layer 3).
