@@ -67,7 +67,7 @@ Level Read(const std::string& name, std::string* error) {
             std::string path;
             float x = 0, y = 0, rotation = 0, scale = 0;
             in >> layer >> path >> x >> y >> rotation >> scale;
-            if (layer != 2 || path.find("-ground-") == std::string::npos) {
+            if (layer != 2 || path.find("ground") == std::string::npos) {
                 continue;
             }
             auto& image = images[path];

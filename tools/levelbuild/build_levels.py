@@ -218,12 +218,14 @@ EDGE_REACH = 48.0
 def _interior(polys_px, boxes, x0, y0, side):
     """Whether the square lies wholly inside the ground, no edge near it."""
     x1, y1 = x0 + side, y0 + side
-    for poly, b in zip(polys_px, boxes):
+    for n, (poly, b) in enumerate(zip(polys_px, boxes)):
         if b[0] - EDGE_REACH > x1 or b[2] + EDGE_REACH < x0 or b[1] - EDGE_REACH > y1 or b[3] + EDGE_REACH < y0:
             continue
+        others = [q for m, q in enumerate(polys_px) if m != n]
         for a in range(len(poly)):
             (ax, ay), (bx, by) = poly[a], poly[(a + 1) % len(poly)]
-            if _segment_meets_box(ax, ay, bx, by, x0 - EDGE_REACH, y0 - EDGE_REACH, x1 + EDGE_REACH, y1 + EDGE_REACH):
+            clip = _segment_meets_box(ax, ay, bx, by, x0 - EDGE_REACH, y0 - EDGE_REACH, x1 + EDGE_REACH, y1 + EDGE_REACH)
+            if clip and not _buried(ax, ay, bx, by, clip, others):
                 return False
     cx, cy = x0 + side / 2, y0 + side / 2
     return any(geometry.point_in_polygon(cx, cy, poly) for poly in polys_px)
@@ -244,6 +246,22 @@ def _segment_meets_box(ax, ay, bx, by, x0, y0, x1, y1):
             else:
                 t1 = min(t1, t)
             if t0 > t1:
+                return False
+    return (t0, t1)
+
+
+def _buried(ax, ay, bx, by, clip, others):
+    """Whether the part clip = (t0, t1) of the edge a-b lies deep inside the
+    other polygons: an edge of one piece of rock hidden in another shows
+    nothing."""
+    t0, t1 = clip
+    length = math.hypot(bx - ax, by - ay) * (t1 - t0)
+    n = max(2, int(length / 32.0) + 2)
+    for k in range(n):
+        t = t0 + (t1 - t0) * k / (n - 1)
+        x, y = ax + (bx - ax) * t, ay + (by - ay) * t
+        for dx, dy in ((0, 0), (EDGE_REACH, 0), (-EDGE_REACH, 0), (0, EDGE_REACH), (0, -EDGE_REACH)):
+            if not any(geometry.point_in_polygon(x + dx, y + dy, q) for q in others):
                 return False
     return True
 
