@@ -1,6 +1,18 @@
 #include <SFML/Graphics/Rect.hpp>
+#include <algorithm>
+#include <climits>
 
 #include "level/level_records.h"
+
+namespace {
+
+// Frame sizes come from level files: an absurd one must not overflow the rectangle.
+int FrameOffset(int size, int index) {
+    const long long offset = static_cast<long long>(size) * index;
+    return static_cast<int>(std::clamp<long long>(offset, INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 void AnimatedSprite::Step() {
     // A sheet without frames or a zero rate (bad level data) would divide by zero.
@@ -15,8 +27,8 @@ void AnimatedSprite::Step() {
         tick = 0;
     }
     tick += 1;
-    sprite.setTextureRect(
-        sf::IntRect(frameWidth * currentFrame, frameHeight * row, frameWidth, frameHeight));
+    sprite.setTextureRect(sf::IntRect(FrameOffset(frameWidth, currentFrame),
+                                      FrameOffset(frameHeight, row), frameWidth, frameHeight));
     const sf::Vector2f scale = sprite.getScale();
     sprite.setOrigin(static_cast<float>(frameWidth) * scale.x / 2.0f,
                      static_cast<float>(frameHeight) * scale.y / 2.0f);

@@ -1,6 +1,7 @@
 // Friends, clouds, rotaters, animated sprites, and levels the design did not
 // plan for (more than five friends, no goal, no bounds).
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -224,6 +225,24 @@ TEST_P(AnimationStep, ShowsTheFrames) {
     }
     EXPECT_EQ(sprite.sprite.getTextureRect(), sf::IntRect(128 * sprite.currentFrame, 0, 128, 64));
     EXPECT_EQ(sprite.sprite.getOrigin(), sf::Vector2f(64.0f, 32.0f));
+}
+
+// A sheet whose frames are absurdly wide (bad level data) shows a clamped
+// rectangle instead of overflowing.
+TEST(AnimationStepBadData, HugeFramesDoNotOverflow) {
+    AnimatedSprite sprite;
+    sprite.frameCount = 1000;
+    sprite.ticksPerFrame = 1;
+    sprite.looping = true;
+    sprite.frameWidth = 2000000000;
+    sprite.frameHeight = 2000000000;
+    sprite.row = 3;
+    for (int i = 0; i < 4; ++i) {
+        sprite.Step();
+    }
+    EXPECT_EQ(sprite.currentFrame, 4);
+    EXPECT_EQ(sprite.sprite.getTextureRect().left, INT_MAX);
+    EXPECT_EQ(sprite.sprite.getTextureRect().top, INT_MAX);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -41,19 +41,28 @@ def document(width, height, body, defs=""):
 
 
 def render(svg_text, out_png, keep_svg=False):
-    """Renders SVG text to a PNG file (RGBA, transparent where nothing is drawn)."""
+    """Renders SVG text to a PNG file (RGBA, transparent where nothing is drawn).
+
+    Several build steps may render the same shared picture at once: each works
+    on files of its own and moves the finished picture into place in one step."""
     os.makedirs(os.path.dirname(out_png) or ".", exist_ok=True)
-    svg_path = out_png[:-4] + ".svg.tmp"
+    own = ".%d.tmp" % os.getpid()
+    svg_path = out_png[:-4] + ".svg" + own
+    png_path = out_png + own
     with open(svg_path, "w", encoding="utf-8") as f:
         f.write(svg_text)
     try:
         subprocess.run(
-            ["rsvg-convert", "--format=png", "-o", out_png, svg_path],
+            ["rsvg-convert", "--format=png", "-o", png_path, svg_path],
             check=True,
         )
+        os.replace(png_path, out_png)
+        if keep_svg:
+            os.replace(svg_path, out_png[:-4] + ".svg.tmp")
     finally:
-        if not keep_svg:
-            os.remove(svg_path)
+        for leftover in (svg_path, png_path):
+            if os.path.exists(leftover):
+                os.remove(leftover)
 
 
 def points(pts):
