@@ -354,11 +354,11 @@ def menu_logo(data):
 
 def menu_cursor(data):
     """The level mark, origin at its centre, which the menu puts 180 px left
-    of the page edge at each row's y. The arrow stands 29 px above the centre,
+    of the page edge at each row's y. The arrow stands 37 px above the centre,
     level with the middle of the row's letters, and its tip reaches 8 px onto
     the page, short of the row numbers."""
     W, H = 400, 200
-    cy = H / 2 - 29
+    cy = H / 2 - 37
     out = [
         f'<path d="M190,{cy - 34} L330,{cy - 34} L330,{cy - 54} L388,{cy} L330,{cy + 54} L330,{cy + 34} L190,{cy + 34} Q170,{cy} 190,{cy - 34}Z" '
         f'fill="#ffd24a" stroke="{svg.rgb(INK)}" stroke-width="8" stroke-linejoin="round"/>',
@@ -370,8 +370,9 @@ def menu_cursor(data):
 
 def menu_levels(data, names):
     """Five pages of 1000x490, one per chapter. The cursor's row centres are
-    at page y 205 + 70 * row; each name's baseline is 10 px above that, so the
-    fifth name's descenders (page y 487) stay on the page."""
+    at page y 205 + 70 * row; each name's baseline is 18 px above that, so the
+    fifth name's descenders end at page y 479: smoothed and mipmapped, the
+    strip must keep a margin at each page edge or one page shows on the next."""
     W, PH = 1000, 490
     out = []
     for c in range(5):
@@ -387,7 +388,7 @@ def menu_levels(data, names):
         )
         out.append(svg.outlined_text(560, top + 105, title, 72, "#ffffff", svg.rgb(dark), 12))
         for r in range(5):
-            base = top + 205 + 70 * r - 10
+            base = top + 205 + 70 * r - 18
             out.append(
                 f'<circle cx="52" cy="{base - 19}" r="27" fill="{svg.rgb(col)}" stroke="{svg.rgb(dark)}" stroke-width="5"/>'
                 + svg.text(52, base - 2, str(r + 1), 44, "#ffffff")
