@@ -16,6 +16,7 @@
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
+#include "shell/idle_scene.h"
 
 namespace {
 
@@ -55,16 +56,6 @@ std::string BusyLevel() {
     }
     return out.str();
 }
-
-class IdleScene : public VZScene {
-  public:
-    void Enter(std::string, std::string) override {}
-    void Exit() override {}
-    void HandleEvent(sf::Event) override {}
-    void HandleHeldInput() override {}
-    void Update() override {}
-    void Draw() override {}
-};
 
 void HoldAction(const char* action, bool down) {
     const auto it = inputBindings.actions.find(action);

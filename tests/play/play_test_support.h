@@ -20,22 +20,13 @@
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
+#include "shell/idle_scene.h"
 
 namespace play {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr double kUpdateSeconds = 1.0 / 60.0;  // the clock's step, as the replay tool takes it
 constexpr float kGravityStep = 10.0f / 60.0f;  // m/s that one update of gravity adds
-
-class IdleScene : public VZScene {
-  public:
-    void Enter(std::string, std::string) override {}
-    void Exit() override {}
-    void HandleEvent(sf::Event) override {}
-    void HandleHeldInput() override {}
-    void Update() override {}
-    void Draw() override {}
-};
 
 inline IdleScene& Idle() {
     static IdleScene idle;

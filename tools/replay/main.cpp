@@ -30,6 +30,7 @@
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
+#include "shell/idle_scene.h"
 
 namespace {
 
@@ -38,17 +39,6 @@ constexpr double kUpdateSeconds = 1.0 / 60.0;
 // held) until the next level is entered; the finish takes 2.5 s.
 constexpr int kFinishGrace = 600;
 
-// Lies under the level on the scene stack, so that the level can switch to the
-// next level and pop itself as it does over the title menu.
-class IdleScene : public VZScene {
-  public:
-    void Enter(std::string, std::string) override {}
-    void Exit() override {}
-    void HandleEvent(sf::Event) override {}
-    void HandleHeldInput() override {}
-    void Update() override {}
-    void Draw() override {}
-};
 IdleScene idleScene;
 
 struct Options {
