@@ -76,6 +76,17 @@ sf::Vector2f ToPixels(const b2Vec2& v) {
     return sf::Vector2f(v.x * kPixelsPerMetre, v.y * kPixelsPerMetre);
 }
 
+// Both ending sequences hold the creature still and start their clock once.
+void HoldForSequence(LevelScene& scene) {
+    scene.steer.SetZero();
+    scene.playerBody->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    if (!scene.sequenceStarted) {
+        scene.phaseTime = 0.0f;
+        scene.sequenceStarted = true;
+        scene.phaseClock.Restart();
+    }
+}
+
 }  // namespace
 
 void LevelScene::Activate() {
@@ -223,13 +234,7 @@ void LevelScene::Update() {
         }
         // 13. Dying.
         if (dying) {
-            steer.SetZero();
-            playerBody->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-            if (!sequenceStarted) {
-                phaseTime = 0.0f;
-                sequenceStarted = true;
-                phaseClock.Restart();
-            }
+            HoldForSequence(*this);
             StepDeathSequence();
         }
         // 14. The fixed step; contacts set flags for the next update.
@@ -248,13 +253,7 @@ void LevelScene::Update() {
     phaseTime = phaseClock.ElapsedSeconds();
     // 19. Finishing.
     if (goalReached && !menuOpen) {
-        steer.SetZero();
-        playerBody->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-        if (!sequenceStarted) {
-            phaseTime = 0.0f;
-            sequenceStarted = true;
-            phaseClock.Restart();
-        }
+        HoldForSequence(*this);
         StepFinishSequence();
     }
 }
