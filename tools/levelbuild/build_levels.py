@@ -46,8 +46,13 @@ import geometry  # noqa: E402
 import kit  # noqa: E402
 
 PX = 100.0  # pixels per metre
-GROUND_SCALE = 0.5  # picture pixels per world pixel of the ground pictures
-TILE = 512  # largest ground picture side, picture pixels
+# Picture pixels per world pixel of the ground pictures: the scale the world
+# shows at in the 960 x 620 window, so the ground keeps every pixel that
+# window shows while a level's pictures stay within the texture budget.
+GROUND_SCALE = 0.375
+# Largest ground picture side, picture pixels: a tile spans 1024 world pixels,
+# a whole number of the ground pattern's 512-pixel repeats.
+TILE = 384
 # How far past the bounds the camera can show, metres: its centre follows the
 # creature, which pops 0.41 m outside the bounds, and it shows half of the
 # 25.6 x 16.5 m view around it. Scenery must reach this far.
@@ -125,6 +130,35 @@ def png_size(path):
     if head[:8] != b"\x89PNG\r\n\x1a\n":
         raise SourceError("%s is not a PNG" % path)
     return struct.unpack(">II", head[16:24])
+
+
+# What the game may hold decoded at once: one level's pictures plus the fixed
+# pictures (every PNG under Common/ and menu/), in bytes of RGBA pixels.
+TEXTURE_BUDGET = 64000000
+FIXED_PICTURE_DIRS = ("Common", "menu")
+
+
+def decoded_bytes(path):
+    w, h = png_size(path)
+    return w * h * 4
+
+
+def fixed_pictures(data_dir):
+    found = set()
+    for sub in FIXED_PICTURE_DIRS:
+        for root, _, files in os.walk(os.path.join(data_dir, sub)):
+            found.update(os.path.normpath(os.path.join(root, f)) for f in files if f.endswith(".png"))
+    return found
+
+
+def texture_bytes(data_dir, level_path, fixed=None):
+    """Decoded bytes of the level's pictures and the fixed pictures, each
+    distinct file once (a level names its tiles and kit pictures many times)."""
+    files = set(fixed_pictures(data_dir) if fixed is None else fixed)
+    with open(level_path, encoding="utf-8") as f:
+        for line in f:
+            files.update(os.path.normpath(os.path.join(data_dir, word)) for word in line.split() if word.endswith(".png"))
+    return sum(decoded_bytes(p) for p in files)
 
 
 def num(v):

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Checks of the level builder: the convex split and the level sources."""
 
+import glob
 import math
 import os
+import struct
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -118,6 +121,40 @@ class KitPictures(unittest.TestCase):
             for name in ("backdrop", "far", "friend", "goal", "hazard", "cloud", "rotater"):
                 with self.subTest(chapter=chapter, picture=name):
                     self.assertTrue(os.path.exists(os.path.join(data, kit.picture(chapter, name)[0])))
+
+
+def write_png(path, w, h):
+    """A PNG header is all the budget reads."""
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + struct.pack(">I4sII", 13, b"IHDR", w, h))
+
+
+class TextureBudget(unittest.TestCase):
+    def test_each_picture_counts_once(self):
+        with tempfile.TemporaryDirectory() as d:
+            for sub in ("Common", "menu/deep", "01"):
+                os.makedirs(os.path.join(d, sub))
+            write_png(os.path.join(d, "Common", "eyes.png"), 10, 10)  # 400
+            write_png(os.path.join(d, "menu", "deep", "bg.png"), 20, 5)  # 400
+            write_png(os.path.join(d, "01", "tile.png"), 100, 1)  # 400
+            lvl = os.path.join(d, "01", "01_01.lvl")
+            with open(lvl, "w") as f:
+                f.write("image 2 01/tile.png 1 1 0 2\nimage 2 01/tile.png 5 1 0 2\n"
+                        "image 3 Common/eyes.png 1 1 0 1\ncloud 150 01/tile.png 1 1 1 0 3\n")
+            self.assertEqual(build_levels.texture_bytes(d, lvl), 1200)
+
+    def test_every_built_level_fits(self):
+        data = os.environ.get("GLORBLE_DATA_DIR")
+        if not data or not os.path.isdir(os.path.join(data, "01")):
+            self.skipTest("no data folder with built levels")
+        fixed = build_levels.fixed_pictures(data)
+        levels = sorted(glob.glob(os.path.join(data, "0[1-9]", "0*_0*.lvl")))
+        self.assertTrue(levels)
+        for path in levels:
+            total = build_levels.texture_bytes(data, path, fixed)
+            print("%s: %.2f MB of pictures decoded" % (os.path.basename(path)[:-4], total / 1e6), file=sys.stderr)
+            with self.subTest(level=path):
+                self.assertLess(total, build_levels.TEXTURE_BUDGET)
 
 
 if __name__ == "__main__":
