@@ -62,18 +62,18 @@ def sweep(f0, f1, dur, curve="exp"):
 def lowpass(x, cutoff):
     """Gentle low-pass by the spectrum (a smooth roll-off above cutoff)."""
     n = len(x)
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     freqs = np.fft.rfftfreq(n, 1 / SR)
-    spec *= 1 / (1 + (freqs / cutoff) ** 4)
-    return np.fft.irfft(spec, n)
+    spectrum *= 1 / (1 + (freqs / cutoff) ** 4)
+    return np.fft.irfft(spectrum, n)
 
 
 def bandpass(x, lo, hi):
     n = len(x)
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     freqs = np.fft.rfftfreq(n, 1 / SR)
-    spec *= 1 / (1 + (freqs / hi) ** 4) * (1 - 1 / (1 + (freqs / lo) ** 4))
-    return np.fft.irfft(spec, n)
+    spectrum *= 1 / (1 + (freqs / hi) ** 4) * (1 - 1 / (1 + (freqs / lo) ** 4))
+    return np.fft.irfft(spectrum, n)
 
 
 # ---------------------------------------------------------------- sounds
@@ -444,33 +444,33 @@ def make_melody(rng, chords, scale, root, beats_per_chord, density=0.7, low=7, h
     return events
 
 
-def compose(spec):
-    rng = np.random.default_rng(spec["seed"])
-    beats = spec.get("beats", 4)
-    chords = spec["chords"]
-    bars_per_chord = spec.get("bars_per_chord", 1)
+def compose(tune):
+    rng = np.random.default_rng(tune["seed"])
+    beats = tune.get("beats", 4)
+    chords = tune["chords"]
+    bars_per_chord = tune.get("bars_per_chord", 1)
     bars = len(chords) * bars_per_chord
-    tr = Track(spec["bpm"], bars, beats, spec["seed"])
-    root, scale = spec["root"], spec["scale"]
+    tr = Track(tune["bpm"], bars, beats, tune["seed"])
+    root, scale = tune["root"], tune["scale"]
     bpc = beats * bars_per_chord
     for i, deg in enumerate(chords):
         start = i * bpc
         # Pad chord.
-        if spec.get("pad"):
-            for j, m in enumerate(chord_notes(root, scale, deg, spec.get("pad_oct", 0))):
-                tr.note("pad", m, start, bpc, spec["pad"], pan=(-0.4, 0.0, 0.4)[j])
+        if tune.get("pad"):
+            for j, m in enumerate(chord_notes(root, scale, deg, tune.get("pad_oct", 0))):
+                tr.note("pad", m, start, bpc, tune["pad"], pan=(-0.4, 0.0, 0.4)[j])
         # Bass.
-        if spec.get("bass"):
+        if tune.get("bass"):
             bm = scale_note(root, scale, deg) - 24
-            pattern = spec.get("bass_pattern", [(0, 1.5), (2, 1.5)])
+            pattern = tune.get("bass_pattern", [(0, 1.5), (2, 1.5)])
             for b in range(bars_per_chord):
                 for off, ln in pattern:
-                    note = bm + (7 if (off % 2 == 1 and spec.get("bass_fifths")) else 0)
-                    tr.note("bass", note, start + b * beats + off, ln, spec["bass"])
+                    note = bm + (7 if (off % 2 == 1 and tune.get("bass_fifths")) else 0)
+                    tr.note("bass", note, start + b * beats + off, ln, tune["bass"])
         # Arpeggio.
-        if spec.get("arp"):
-            inst, vel, step_len, octs = spec["arp"]
-            tones = chord_notes(root, scale, deg, spec.get("arp_oct", 1))
+        if tune.get("arp"):
+            inst, vel, step_len, octs = tune["arp"]
+            tones = chord_notes(root, scale, deg, tune.get("arp_oct", 1))
             seq = tones + [tones[1] + 12 * (octs > 1)] if octs else tones
             k = 0
             b = 0.0
@@ -480,23 +480,23 @@ def compose(spec):
                 k += 1
                 b += step_len
     # Melody.
-    if spec.get("lead"):
-        inst, vel, octave = spec["lead"]
+    if tune.get("lead"):
+        inst, vel, octave = tune["lead"]
         degs = [c for c in chords]
         for s, b, ln in make_melody(
-            rng, degs, scale, root, bpc, spec.get("density", 0.7), rhythm=spec.get("rhythm", 0.5)
+            rng, degs, scale, root, bpc, tune.get("density", 0.7), rhythm=tune.get("rhythm", 0.5)
         ):
-            if spec.get("lead_rest") and (b // bpc) % 8 in spec["lead_rest"]:
+            if tune.get("lead_rest") and (b // bpc) % 8 in tune["lead_rest"]:
                 continue
             tr.note(inst, scale_note(root, scale, s) + 12 * octave, b, ln * 0.95, vel * rng.uniform(0.85, 1.0), pan=-0.15)
     # Drums: pattern per bar, (kind, beat, velocity).
     for bar in range(bars):
-        for kind, b, vel in spec.get("drums", []):
+        for kind, b, vel in tune.get("drums", []):
             tr.drum(kind, bar * beats + b, vel * (1.0 if bar % 4 != 3 or b < beats - 1 else 1.15))
-        if spec.get("fill") and bar % 4 == 3:
-            for kind, b, vel in spec["fill"]:
+        if tune.get("fill") and bar % 4 == 3:
+            for kind, b, vel in tune["fill"]:
                 tr.drum(kind, bar * beats + b, vel)
-    return tr.finish(spec.get("reverb", 0.3), spec.get("decay", 1.8))
+    return tr.finish(tune.get("reverb", 0.3), tune.get("decay", 1.8))
 
 
 TRACKS = {
