@@ -29,7 +29,7 @@ DEFAULT_NAMES = [
     ["Cloud Nine", "Soft Landing", "Fading Path", "Peach Breeze", "Castles in the Air"],
     ["Tick Tock", "Brass Ferry", "Shuttle Run", "Gear Garden", "Mainspring"],
     ["Lantern Moss", "Spiky Dark", "Crystal Hollow", "Firefly Drop", "Deep Glow"],
-    ["Thunder Steps", "Sideways Rain", "Topsy Turvy", "Eye of the Storm", "The Summit"],
+    ["Thunder Steps", "Updraft", "Cloudburst", "Eye of the Storm", "The Summit"],
 ]
 
 
