@@ -14,6 +14,18 @@ int FrameOffset(int size, int index) {
 
 }  // namespace
 
+void AnimatedSprite::Start(int frames, int width, int height, bool loops, int updatesPerFrame) {
+    frameCount = frames;
+    row = 0;
+    frameHeight = height;
+    frameWidth = width;
+    currentFrame = 0;
+    looping = loops;
+    firstFrame = 0;
+    tick = 0;
+    ticksPerFrame = updatesPerFrame;
+}
+
 void AnimatedSprite::Step() {
     // A sheet without frames or a zero rate (bad level data) would divide by zero.
     if (ticksPerFrame <= 0 || tick % ticksPerFrame == 0) {

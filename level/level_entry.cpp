@@ -68,15 +68,7 @@ void LevelScene::Enter(std::string newLevelPath, std::string newInputFile) {
         music.play();
     }
 
-    popSprite.frameCount = 5;
-    popSprite.row = 0;
-    popSprite.frameHeight = 128;  // pixels
-    popSprite.frameWidth = 128;
-    popSprite.currentFrame = 0;
-    popSprite.looping = false;
-    popSprite.firstFrame = 0;
-    popSprite.tick = 0;
-    popSprite.ticksPerFrame = 5;
+    popSprite.Start(5, 128, 128, false, 5);  // five 128-pixel frames, once
     popSprite.sprite.setTexture(*GetImage("Common/pop.png"));
 
     menuSprite.setTexture(*GetImage("menu/menu-menu.png"), true);

@@ -123,15 +123,7 @@ struct Loader {
                 Obstacle obstacle;
                 obstacle.sprite = MakePicture(rec);
                 // The frame step divides by the frame count: never let it be 0.
-                obstacle.frameCount = std::max(1, rec.frames);
-                obstacle.frameWidth = rec.frameWidth;
-                obstacle.frameHeight = rec.frameHeight;
-                obstacle.row = 0;
-                obstacle.currentFrame = 0;
-                obstacle.looping = true;
-                obstacle.firstFrame = 0;
-                obstacle.tick = 0;
-                obstacle.ticksPerFrame = 8;
+                obstacle.Start(std::max(1, rec.frames), rec.frameWidth, rec.frameHeight, true, 8);
                 obstacle.body = MakeBody(world, b2_staticBody, at);
                 AddSensorCircle(*obstacle.body, 1.0f);
                 scene.obstacles.push_back(std::move(obstacle));

@@ -17,6 +17,8 @@ struct AnimatedSprite {
     int tick = 0;  // updates since the last frame step
     int ticksPerFrame = 0;
 
+    // Gives the sheet its frames and restarts it from frame 0 of row 0.
+    void Start(int frames, int width, int height, bool loops, int updatesPerFrame);
     // One update of the animation: advances the frame every ticksPerFrame
     // updates and shows it, centred on the sprite's position.
     void Step();

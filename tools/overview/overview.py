@@ -50,11 +50,11 @@ def read_level(path):
     while i < len(tokens):
         key = tokens[i]
         i += 1
-        spec = RECORD_FIELDS.get(key)
-        if spec is None:
+        fields = RECORD_FIELDS.get(key)
+        if fields is None:
             continue
         fields = []
-        for kind in spec:
+        for kind in fields:
             if i >= len(tokens):
                 return out
             t = tokens[i]

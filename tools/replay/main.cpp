@@ -470,13 +470,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--record" && hasNext) {
             options.recordPath = argv[++i];
         } else if (arg == "--shot" && hasNext) {
-            const std::string spec = argv[++i];
-            const std::size_t colon = spec.find(':');
+            const std::string shot = argv[++i];
+            const std::size_t colon = shot.find(':');
             if (colon == std::string::npos || colon == 0) {
                 Usage();
                 return 2;
             }
-            options.shots[std::atoi(spec.substr(0, colon).c_str())] = spec.substr(colon + 1);
+            options.shots[std::atoi(shot.substr(0, colon).c_str())] = shot.substr(colon + 1);
         } else if (arg == "--progress" && i + 2 < argc) {
             options.chapter = std::atoi(argv[++i]);
             options.number = std::atoi(argv[++i]);
