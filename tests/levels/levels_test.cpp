@@ -7,6 +7,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,7 +17,9 @@
 
 namespace {
 
-const std::string kDataDir = GLORBLE_DATA_DIR;
+// A designer checks a data folder of their own by naming it in the environment.
+const std::string kDataDir =
+    std::getenv("GLORBLE_DATA_DIR") ? std::getenv("GLORBLE_DATA_DIR") : GLORBLE_DATA_DIR;
 constexpr float kPixelsPerMetre = 100.0f;
 // How far past the bounds the camera can show, world pixels.
 constexpr float kSeenX = 41.0f + 1280.0f;

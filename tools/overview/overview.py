@@ -50,11 +50,11 @@ def read_level(path):
     while i < len(tokens):
         key = tokens[i]
         i += 1
-        fields = RECORD_FIELDS.get(key)
-        if fields is None:
+        kinds = RECORD_FIELDS.get(key)
+        if kinds is None:
             continue
         fields = []
-        for kind in fields:
+        for kind in kinds:
             if i >= len(tokens):
                 return out
             t = tokens[i]
