@@ -53,6 +53,7 @@ class LevelScene : public VZScene {
 
     // The running level (level_update.cpp).
     void ScanGround();
+    void EndJumpAlongFloor();
     void StepDeathSequence();
     void StepFinishSequence();
 

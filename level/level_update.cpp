@@ -17,6 +17,10 @@ constexpr float kJumpSpeed = 6.0f;   // m/s along the ground normal
 constexpr float kFootNormalScale = 0.93f;
 constexpr float kStickDeadZone = 30.0f;  // of SFML's -100..100 axis scale
 constexpr float kEpsilon = 1.1920929e-7f;
+// A floor faces against gravity at least this steeply (cosine).
+constexpr float kFloorFacing = 0.7f;
+// Slower than this away from the floor, a jump has not left it.
+constexpr float kLeavingSpeed = 0.5f;
 
 constexpr float kFadeInStart = 0.3f;  // seconds after the start before the screen clears
 constexpr int kFadeInStep = 15;       // alpha per update
@@ -211,6 +215,7 @@ void LevelScene::Update() {
         StepFriendWobble();
         // 8.
         ScanGround();
+        EndJumpAlongFloor();
         // 9. Fade-in.
         if (!goalReached && !dying && phaseTime > kFadeInStart) {
             const int alpha = fadeOverlay.getFillColor().a;
@@ -255,6 +260,28 @@ void LevelScene::Update() {
     if (goalReached && !menuOpen) {
         HoldForSequence(*this);
         StepFinishSequence();
+    }
+}
+
+// A jump off a wall at its foot pushes the creature along the floor it still
+// touches: no new contact ever comes to end that jump, and it would slide on
+// out of the player's hands. Such a jump ends as soon as it is not leaving
+// the floor.
+void LevelScene::EndJumpAlongFloor() {
+    const b2Vec2 gravity = world->GetGravity();
+    if (!jumping || !onSurface || gravity.Length() < kEpsilon) {
+        return;
+    }
+    const b2Vec2 down = (1.0f / gravity.Length()) * gravity;
+    if (b2Dot(groundNormal, down) > -kFloorFacing) {
+        return;  // a wall or a ceiling: the jump goes on along it
+    }
+    b2Vec2 v = playerBody->GetLinearVelocity();
+    if (groundBody != nullptr) {
+        v -= groundBody->GetLinearVelocity();
+    }
+    if (b2Dot(v, groundNormal) < kLeavingSpeed) {
+        jumping = false;
     }
 }
 

@@ -110,6 +110,37 @@ TEST_F(PlayTest, JumpsStraightOffAFloorOnceUntilItLands) {
     FinishUpdate();
 }
 
+// Clinging to a wall down at its foot, a jump pushes the creature along the
+// floor it still touches. With no new contact to land on, it used to slide on
+// out of control; now the jump ends on the floor and steering works again.
+TEST_F(PlayTest, AJumpOffAWallAtItsFootEndsOnTheFloor) {
+    Enter("wall-foot.lvl");
+    PlaceAt(7.0f, 4.45f);
+    Hold({"moveRight"});
+    Step(40);  // into the corner: the floor still holds
+    Press("jump");
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return !scene.jumping; }, 120));
+    Hold({"moveUp"});
+    Step(30);
+    Hold({"moveDown"});
+    Step(60);  // back down to the foot, clinging to the wall
+    ASSERT_NEAR(scene.groundNormal.x, -1.0f, 1e-3f);
+    ASSERT_LT(Position().y, 5.0f);
+    Hold({});
+
+    Press("jump");
+    Step();
+    EXPECT_LT(Velocity().x, -1.0f);  // pushed off the wall
+    Step(10);
+    EXPECT_FALSE(scene.jumping);
+    EXPECT_NEAR(scene.groundNormal.y, -1.0f, 1e-3f);
+    EXPECT_GT(Position().x, 7.0f);  // not slid away
+    Hold({"moveLeft"});
+    Step(30);
+    EXPECT_NEAR(Velocity().x, -4.5f, 0.05f);
+}
+
 // The landing sound: a long silent buffer, so that "playing" lasts; the test
 // stops it after the landing and watches that nothing starts it again.
 TEST_F(PlayTest, ALandingIsHeardOnce) {
