@@ -26,8 +26,10 @@ DECOR = {
     2: [("flower-a", 2, 1.0), ("flower-b", 2, 1.0), ("bush", 2, 1.0), ("tree", 2, 1.0)],
     3: [("lamp", 2, 1.0), ("pipe", 2, 1.0), ("gear-small", 2, 1.0), ("gear-big", 2, 1.0)],
     4: [("mushroom", 3, 1.0), ("crystal", 3, 1.0), ("bush", 2, 1.0), ("mushroom", 3, 0.7)],
-    5: [("rock", 2, 1.0), ("flower-a", 2, 1.0), ("flag", 2, 1.0), ("pine", 2, 1.0)],
+    5: [("rock", 2, 1.0), ("flower-a", 2, 1.0), ("pine", 2, 0.8), ("pine", 2, 1.0)],
 }
+# The summit flag is not scattered: a flag reads as a goal or a checkpoint, so
+# a level places it on purpose ("prop flag X Y") or not at all.
 
 SIZES = {
     "backdrop": (1280, 830),
