@@ -11,10 +11,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,52 +23,13 @@
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "shell/progress.h"
+#include "tools/replay/replay_file.h"
 
 namespace {
 
 const std::string kDataDir = GLORBLE_DATA_DIR;
 const std::string kReplay = std::string(GLORBLE_SOURCE_DIR) + "/levels/replays/01_01.replay";
 constexpr double kUpdateSeconds = 1.0 / 60.0;
-
-// One update of a replay: the actions held while it runs and the actions
-// pressed among its events.
-struct Input {
-    std::set<std::string> held;
-    std::set<std::string> pressed;
-};
-
-// The replay's "hold", "wait" and "press" lines, one entry per update.
-std::vector<Input> ReadReplay(const std::string& path) {
-    std::vector<Input> updates;
-    std::ifstream in(path);
-    std::set<std::string> pending;
-    for (std::string line; std::getline(in, line);) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) {
-            w.push_back(word);
-        }
-        if (w.empty()) {
-            continue;
-        }
-        if (w[0] == "press") {
-            pending.insert(w.begin() + 1, w.end());
-        } else if ((w[0] == "hold" || w[0] == "wait") && w.size() >= 2) {
-            const int count = std::atoi(w.back().c_str());
-            for (int i = 0; i < count; ++i) {
-                Input input;
-                input.held.insert(w.begin() + 1, w.end() - 1);
-                if (i == 0) {
-                    input.pressed = pending;
-                }
-                updates.push_back(input);
-            }
-            pending.clear();
-        }
-    }
-    return updates;
-}
 
 sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code) {
     sf::Event event{};
@@ -130,7 +88,10 @@ void Keep(const sf::Image& image, const std::string& name) {
 TEST(WindowLevels, TitleMenuThroughTheFirstLevelIntoTheSecond) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests need an X server";
     ASSERT_EQ(chdir(kDataDir.c_str()), 0);
-    const std::vector<Input> replay = ReadReplay(kReplay);
+    replay::Replay run;
+    std::string error;
+    ASSERT_TRUE(replay::Load(kReplay, &run, &error)) << kReplay << ": " << error;
+    const std::vector<replay::Input>& replay = run.updates;
     ASSERT_GT(replay.size(), 100u) << "cannot read " << kReplay;
 
     gametime::UseSimulatedTime(true);
@@ -154,23 +115,28 @@ TEST(WindowLevels, TitleMenuThroughTheFirstLevelIntoTheSecond) {
     EXPECT_EQ(progressTable.currentLevel, 1);
     ASSERT_EQ(levelScene.friendBodies.size(), 5u);
 
-    std::map<std::string, std::int32_t> keys;
-    for (const char* action : {"moveLeft", "moveRight", "moveUp", "moveDown", "jump"}) {
-        keys[action] = KeyFor(action);
-        ASSERT_GE(keys[action], 0) << "no key for " << action;
+    // The first key of each action, in the replay's bit order.
+    const std::vector<std::string>& names = replay::ActionNames();
+    std::vector<std::int32_t> keys;
+    for (const std::string& action : names) {
+        keys.push_back(KeyFor(action));
+    }
+    for (std::size_t bit = 0; bit < names.size(); ++bit) {
+        for (const replay::Input& input : replay) {
+            ASSERT_TRUE(((input.held | input.pressed) & (1u << bit)) == 0 || keys[bit] >= 0)
+                << "no key for " << names[bit];
+        }
     }
     // Held keys change among the events of the update before, as a person's
     // presses would; presses arrive among the events of their own update.
-    std::set<std::string> held;
-    const auto holdFor = [&](const std::set<std::string>& next) {
-        for (const std::string& action : held) {
-            if (next.count(action) == 0) {
-                InjectEvent(KeyEvent(sf::Event::KeyReleased, keys[action]));
-            }
-        }
-        for (const std::string& action : next) {
-            if (held.count(action) == 0) {
-                InjectEvent(KeyEvent(sf::Event::KeyPressed, keys[action]));
+    std::uint8_t held = 0;
+    const auto holdFor = [&](std::uint8_t next) {
+        for (std::size_t bit = 0; bit < keys.size(); ++bit) {
+            const std::uint8_t mask = static_cast<std::uint8_t>(1u << bit);
+            if ((held & mask) && !(next & mask)) {
+                InjectEvent(KeyEvent(sf::Event::KeyReleased, keys[bit]));
+            } else if (!(held & mask) && (next & mask)) {
+                InjectEvent(KeyEvent(sf::Event::KeyPressed, keys[bit]));
             }
         }
         held = next;
@@ -182,10 +148,12 @@ TEST(WindowLevels, TitleMenuThroughTheFirstLevelIntoTheSecond) {
     bool reachedGoal = false;
     std::size_t k = 0;
     for (; k < replay.size() && sceneStack.Top() == &levelScene && !first.completed; ++k) {
-        for (const std::string& action : replay[k].pressed) {
-            Press(keys[action]);
+        for (std::size_t bit = 0; bit < keys.size(); ++bit) {
+            if (replay[k].pressed & (1u << bit)) {
+                Press(keys[bit]);
+            }
         }
-        holdFor(k + 1 < replay.size() ? replay[k + 1].held : std::set<std::string>{});
+        holdFor(k + 1 < replay.size() ? replay[k + 1].held : 0);
         if (k % 60 == 0) {
             Pass();
         } else {
@@ -196,7 +164,7 @@ TEST(WindowLevels, TitleMenuThroughTheFirstLevelIntoTheSecond) {
             Keep(Screenshot(), "level-01-01");
         }
     }
-    holdFor({});
+    holdFor(0);
     // The finish sequence takes 2.5 s; then the next level is entered.
     for (int i = 0; i < 400 && !first.completed; ++i) {
         Step();
