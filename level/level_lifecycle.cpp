@@ -27,6 +27,10 @@ void LevelScene::ClearLevel() {
 
 void LevelScene::Exit() {
     ClearLevel();
+    // The level's sprites and sounds are gone: its pictures and sounds can go
+    // too. The menu's and the creature's stay for the next level.
+    imageCache.ReleaseLevel();
+    soundCache.ReleaseLevel();
     if (world != nullptr && playerBody != nullptr) {
         world->DestroyBody(playerBody);
     }

@@ -36,14 +36,15 @@ bool Decodable(const std::string& path) {
     return decodable;
 }
 
+// What a level file names is kept only while its level is played.
 const sf::Texture& Picture(const std::string& path) {
     static const sf::Texture empty;
-    return Decodable(path) ? *GetImage(path) : empty;
+    return Decodable(path) ? *GetImage(path, CacheLifetime::Level) : empty;
 }
 
 const sf::SoundBuffer& SoundFile(const std::string& path) {
     static const sf::SoundBuffer silent;
-    return Decodable(path) ? *GetSoundBuffer(path) : silent;
+    return Decodable(path) ? *GetSoundBuffer(path, CacheLifetime::Level) : silent;
 }
 
 b2Body* MakeBody(b2World& world, b2BodyType type, b2Vec2 position) {

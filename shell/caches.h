@@ -2,32 +2,68 @@
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 
-// Path-keyed caches: every image and sound buffer is loaded from disk once per
-// run. The returned pointers are never null and stay valid until Clear. A file
-// that cannot be loaded leaves an empty image or a silent buffer under its path
-// and is not tried again. Paths are compared byte for byte.
-class ImageCache {
+// How long a cached object stays. What the menu and the creature use serves
+// every level and stays for the run; what only a level file names goes when
+// that level is left, so memory does not grow with every level visited.
+enum class CacheLifetime { Run, Level };
+
+// Path-keyed store of loaded files: each path is loaded once and the returned
+// pointer is never null. A file that cannot be loaded leaves an empty object
+// under its path, which is not tried again while the entry lives. Paths are
+// compared byte for byte. Objects live in their own heap blocks, so pointers
+// stay valid until their entry is released.
+template <typename Resource>
+class PathCache {
   public:
-    sf::Texture* GetImage(const std::string& path);
-    void Clear();
-    std::size_t Size() const { return images.size(); }
+    Resource* Get(const std::string& path, CacheLifetime lifetime);
+    // Destroys every entry that only a level asked for. Whoever calls it must
+    // have dropped the pointers it took for the level first.
+    void ReleaseLevel();
+    void Clear() { entries.clear(); }
+    std::size_t Size() const { return entries.size(); }
+    // Bytes of decoded pixels or samples held, for budgets and tests.
+    std::size_t DecodedBytes() const;
 
   private:
-    std::map<std::string, std::unique_ptr<sf::Texture>> images;
+    struct Entry {
+        std::unique_ptr<Resource> object;
+        bool forLevelOnly = true;
+    };
+    std::map<std::string, Entry> entries;
+};
+
+class ImageCache {
+  public:
+    sf::Texture* GetImage(const std::string& path, CacheLifetime lifetime = CacheLifetime::Run) {
+        return images.Get(path, lifetime);
+    }
+    void ReleaseLevel() { images.ReleaseLevel(); }
+    void Clear() { images.Clear(); }
+    std::size_t Size() const { return images.Size(); }
+    std::size_t DecodedBytes() const { return images.DecodedBytes(); }
+
+  private:
+    PathCache<sf::Texture> images;
 };
 
 class SoundCache {
   public:
-    sf::SoundBuffer* GetSoundBuffer(const std::string& path);
-    void Clear();
-    std::size_t Size() const { return buffers.size(); }
+    sf::SoundBuffer* GetSoundBuffer(const std::string& path,
+                                    CacheLifetime lifetime = CacheLifetime::Run) {
+        return buffers.Get(path, lifetime);
+    }
+    void ReleaseLevel() { buffers.ReleaseLevel(); }
+    void Clear() { buffers.Clear(); }
+    std::size_t Size() const { return buffers.Size(); }
+    std::size_t DecodedBytes() const { return buffers.DecodedBytes(); }
 
     float globalVolume = 0.0f;  // 0 to 100, mirrors the audio listener's volume
 
   private:
-    std::map<std::string, std::unique_ptr<sf::SoundBuffer>> buffers;
+    PathCache<sf::SoundBuffer> buffers;
 };

@@ -31,9 +31,10 @@ extern ProgressTable progressTable;
 extern float frameTime;
 
 // Shorthands the rest of the game uses.
-inline sf::Texture* GetImage(const std::string& path) {
-    return imageCache.GetImage(path);
+inline sf::Texture* GetImage(const std::string& path, CacheLifetime lifetime = CacheLifetime::Run) {
+    return imageCache.GetImage(path, lifetime);
 }
-inline sf::SoundBuffer* GetSoundBuffer(const std::string& path) {
-    return soundCache.GetSoundBuffer(path);
+inline sf::SoundBuffer* GetSoundBuffer(const std::string& path,
+                                       CacheLifetime lifetime = CacheLifetime::Run) {
+    return soundCache.GetSoundBuffer(path, lifetime);
 }

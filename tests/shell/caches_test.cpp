@@ -1,6 +1,7 @@
 // The image and sound caches: one object per path, byte for byte, loaded
 // once; missing files give an empty object that is never retried; Clear
-// destroys everything so that the next request loads again.
+// destroys everything so that the next request loads again; what only a level
+// asked for goes when the level is released, the rest stays where it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -22,32 +23,45 @@ namespace fs = std::filesystem;
 // size of what a cache handed out, so one test body serves both caches.
 struct ImageKind {
     static constexpr const char* kFile = "pic.png";
+    static std::string Named(const char* stem) { return std::string(stem) + ".png"; }
     static void Write(const fs::path& path, unsigned size) {
         sf::Image image;
         image.create(size, 3, sf::Color::Red);
         ASSERT_TRUE(image.saveToFile(path.string()));
     }
-    static const void* Get(const std::string& path) { return GetImage(path); }
+    static const void* Get(const std::string& path, CacheLifetime lifetime = CacheLifetime::Run) {
+        return GetImage(path, lifetime);
+    }
     static unsigned SizeOf(const void* object) {
         return static_cast<const sf::Texture*>(object)->getSize().x;
     }
+    // RGBA pixels of a picture `size` by 3, and a third more for its mipmaps.
+    static std::size_t BytesFor(unsigned size) { return size * 3 * 4 * 4 / 3; }
     static std::size_t Entries() { return imageCache.Size(); }
+    static std::size_t Bytes() { return imageCache.DecodedBytes(); }
+    static void ReleaseLevel() { imageCache.ReleaseLevel(); }
     static void Clear() { imageCache.Clear(); }
 };
 
 struct SoundKind {
     static constexpr const char* kFile = "beep.wav";
+    static std::string Named(const char* stem) { return std::string(stem) + ".wav"; }
     static void Write(const fs::path& path, unsigned size) {
         const std::vector<std::int16_t> samples(size, 1000);
         sf::SoundBuffer buffer;
         ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, 22050));
         ASSERT_TRUE(buffer.saveToFile(path.string()));
     }
-    static const void* Get(const std::string& path) { return GetSoundBuffer(path); }
+    static const void* Get(const std::string& path, CacheLifetime lifetime = CacheLifetime::Run) {
+        return GetSoundBuffer(path, lifetime);
+    }
     static unsigned SizeOf(const void* object) {
         return static_cast<unsigned>(static_cast<const sf::SoundBuffer*>(object)->getSampleCount());
     }
+    static std::size_t BytesFor(unsigned size) { return size * 2; }  // 16-bit samples
     static std::size_t Entries() { return soundCache.Size(); }
+    static std::size_t Bytes() { return soundCache.DecodedBytes(); }
+    static void ReleaseLevel() { soundCache.ReleaseLevel(); }
     static void Clear() { soundCache.Clear(); }
 };
 
@@ -134,6 +148,40 @@ TYPED_TEST(CacheTest, ClearEmptiesAndTheNextRequestLoadsAgain) {
     TypeParam::Write(TypeParam::kFile, 80);
     EXPECT_EQ(TypeParam::SizeOf(TypeParam::Get(TypeParam::kFile)), 80u);
     EXPECT_EQ(TypeParam::Entries(), 1u);
+}
+
+TYPED_TEST(CacheTest, ReleasingALevelKeepsWhatTheRunAskedFor) {
+    TypeParam::Write(TypeParam::Named("menu"), 10);
+    TypeParam::Write(TypeParam::Named("shared"), 20);
+    TypeParam::Write(TypeParam::Named("level"), 40);
+    const void* menu = TypeParam::Get(TypeParam::Named("menu"));
+    // Asked for by a level first and by the run later, or the other way round:
+    // the run's need wins.
+    const void* shared = TypeParam::Get(TypeParam::Named("shared"), CacheLifetime::Level);
+    EXPECT_EQ(TypeParam::Get(TypeParam::Named("shared")), shared);
+    EXPECT_EQ(TypeParam::Get(TypeParam::Named("menu"), CacheLifetime::Level), menu);
+    TypeParam::Get(TypeParam::Named("level"), CacheLifetime::Level);
+    TypeParam::Get(TypeParam::Named("missing"), CacheLifetime::Level);
+    EXPECT_EQ(TypeParam::Entries(), 4u);
+    EXPECT_EQ(TypeParam::Bytes(),
+              TypeParam::BytesFor(10) + TypeParam::BytesFor(20) + TypeParam::BytesFor(40));
+
+    TypeParam::ReleaseLevel();
+    EXPECT_EQ(TypeParam::Entries(), 2u);
+    EXPECT_EQ(TypeParam::Bytes(), TypeParam::BytesFor(10) + TypeParam::BytesFor(20));
+    EXPECT_EQ(TypeParam::Get(TypeParam::Named("menu")), menu);
+    EXPECT_EQ(TypeParam::SizeOf(menu), 10u);
+    EXPECT_EQ(TypeParam::Get(TypeParam::Named("shared"), CacheLifetime::Level), shared);
+    TypeParam::ReleaseLevel();  // nothing left that only a level wanted
+    EXPECT_EQ(TypeParam::Entries(), 2u);
+
+    // The next level loads its files afresh, a missing one found since included.
+    TypeParam::Write(TypeParam::Named("level"), 80);
+    TypeParam::Write(TypeParam::Named("missing"), 30);
+    EXPECT_EQ(TypeParam::SizeOf(TypeParam::Get(TypeParam::Named("level"), CacheLifetime::Level)),
+              80u);
+    EXPECT_EQ(TypeParam::SizeOf(TypeParam::Get(TypeParam::Named("missing"), CacheLifetime::Level)),
+              30u);
 }
 
 }  // namespace
