@@ -1,22 +1,48 @@
 #include "level/level_scene.h"
 #include "shell/globals.h"
 
-// Paints one frame; changes nothing but the menu picture's placement.
+namespace {
+
+// Layers 0, 1, 2 and 4 stand still once the level is loaded: their cells are
+// worked out on the first frame that draws them.
+const SpriteMesh& MeshOf(const std::vector<sf::Sprite>& layer, SpriteMesh& mesh) {
+    if (mesh.Empty()) {
+        for (const sf::Sprite& sprite : layer) {
+            const sf::Texture* texture = sprite.getTexture();
+            mesh.Add(sprite, texture != nullptr ? imageCache.CellsOf(*texture) : nullptr);
+        }
+    }
+    return mesh;
+}
+
+}  // namespace
+
+// Paints one frame; changes nothing but the menu picture's placement and the
+// cells of the still layers, worked out once.
 void LevelScene::Draw() {
     window.clear(backgroundColour);
+    if (menuOpen) {
+        // The menu stands alone on the background colour: the level under it
+        // would not show.
+        window.setView(window.getDefaultView());
+        const sf::Texture* picture = menuSprite.getTexture();
+        const sf::Vector2u size = picture != nullptr ? picture->getSize() : sf::Vector2u(0, 0);
+        const sf::Vector2u windowSize = window.getSize();
+        menuSprite.setScale(0.75f, 0.75f);
+        menuSprite.setOrigin(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2));
+        menuSprite.setPosition(static_cast<float>(windowSize.x / 2),
+                               static_cast<float>(windowSize.y / 2));
+        window.draw(menuSprite);
+        return;
+    }
 
     window.setView(camera.screenView);
-    for (const sf::Sprite& sprite : layers[0]) {
-        window.draw(sprite);
-    }
+    window.draw(MeshOf(layers[0], layerMeshes[0]));
     window.setView(camera.backgroundView);
-    for (const sf::Sprite& sprite : layers[1]) {
-        window.draw(sprite);
-    }
+    window.draw(MeshOf(layers[1], layerMeshes[1]));
     window.setView(camera.worldView);
-    for (const sf::Sprite& sprite : layers[2]) {
-        window.draw(sprite);
-    }
+    window.draw(MeshOf(layers[2], layerMeshes[2]));
+    // Friends wobble and fade: drawn as they stand each frame.
     for (const sf::Sprite& sprite : layers[3]) {
         window.draw(sprite);
     }
@@ -38,26 +64,14 @@ void LevelScene::Draw() {
         window.draw(rotater->sprite);
     }
 
-    for (const sf::Sprite& sprite : layers[4]) {
-        window.draw(sprite);
-    }
+    window.draw(MeshOf(layers[4], layerMeshes[4]));
 
     window.setView(camera.screenView);
     window.draw(friendCounter);
 
     window.setView(window.getDefaultView());
-    window.draw(fadeOverlay);
-
-    if (menuOpen) {
-        // The menu stands alone on the background colour.
-        window.clear(backgroundColour);
-        const sf::Texture* picture = menuSprite.getTexture();
-        const sf::Vector2u size = picture != nullptr ? picture->getSize() : sf::Vector2u(0, 0);
-        const sf::Vector2u windowSize = window.getSize();
-        menuSprite.setScale(0.75f, 0.75f);
-        menuSprite.setOrigin(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2));
-        menuSprite.setPosition(static_cast<float>(windowSize.x / 2),
-                               static_cast<float>(windowSize.y / 2));
-        window.draw(menuSprite);
+    // Clear, the overlay would change no pixel yet cost a whole window of them.
+    if (fadeOverlay.getFillColor().a != 0) {
+        window.draw(fadeOverlay);
     }
 }

@@ -12,6 +12,9 @@ void LevelScene::ClearLevel() {
     for (std::vector<sf::Sprite>& layer : layers) {
         layer.clear();
     }
+    for (SpriteMesh& mesh : layerMeshes) {
+        mesh.Clear();
+    }
     levelSounds.clear();
     friendBodies.clear();
     polygons.clear();

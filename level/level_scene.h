@@ -15,6 +15,7 @@
 #include "level/level_records.h"
 #include "shell/game_clock.h"
 #include "shell/scene.h"
+#include "shell/sprite_mesh.h"
 
 class VZContactListener;
 struct ProgressTable;
@@ -100,6 +101,7 @@ class LevelScene : public VZScene {
     sf::Sprite friendCounter;
     sf::Sprite menuSprite;
     std::array<std::vector<sf::Sprite>, 5> layers;
+    std::array<SpriteMesh, 5> layerMeshes;  // the still layers as drawn; layer 3 unused
     std::vector<std::unique_ptr<sf::Sound>> levelSounds;
     std::vector<Obstacle> obstacles;
     std::vector<std::unique_ptr<Cloud>> clouds;

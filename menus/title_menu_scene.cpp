@@ -180,15 +180,23 @@ void NewMenuScene::Draw() {
     }
     window.clear(sf::Color(130, 187, 208, 255));
     window.setView(camera.worldView);
+    // Drawn as the cells that show: the frame is clear in its middle and the
+    // logo round its letters.
+    shownCells.Clear();
+    const auto show = [this](const sf::Sprite& sprite) {
+        const sf::Texture* picture = sprite.getTexture();
+        shownCells.Add(sprite, picture != nullptr ? imageCache.CellsOf(*picture) : nullptr);
+    };
     if (chapter >= 1 && chapter <= kLastChapter) {
-        window.draw(logoSprite);
-        window.draw(cursorSprite);
-        window.draw(levelsSprite);
+        show(logoSprite);
+        show(cursorSprite);
+        show(levelsSprite);
     } else if (chapter == 0) {
-        window.draw(panelSprite);
+        show(panelSprite);
     }
     // The frame goes over everything else.
-    window.draw(backgroundSprite);
+    show(backgroundSprite);
+    window.draw(shownCells);
     window.setView(window.getDefaultView());
 }
 

@@ -2,12 +2,14 @@
 
 namespace {
 
-void Load(sf::Texture& texture, const std::string& path) {
-    if (texture.loadFromFile(path)) {
-        // The world is shown scaled down (a 2,560-pixel view in a smaller
-        // window): smoothing and mipmaps keep pictures crisp and free of shimmer.
-        texture.setSmooth(true);
-        texture.generateMipmap();
+void Load(Picture& picture, const std::string& path) {
+    sf::Image image;
+    if (image.loadFromFile(path) && picture.texture.loadFromImage(image)) {
+        // Pictures are drawn at about the size they were made for (at most
+        // halved), where smoothing alone keeps them clean: mipmaps would cost
+        // a third more memory and every pixel drawn would read twice as much.
+        picture.texture.setSmooth(true);
+        picture.cells = MeasureCells(image);
     }
 }
 
@@ -15,11 +17,9 @@ void Load(sf::SoundBuffer& buffer, const std::string& path) {
     buffer.loadFromFile(path);
 }
 
-std::size_t Bytes(const sf::Texture& texture) {
-    const sf::Vector2u size = texture.getSize();
-    const std::size_t base = std::size_t{size.x} * size.y * 4;  // RGBA
-    // The smaller mipmap levels add a third again.
-    return base + base / 3;
+std::size_t Bytes(const Picture& picture) {
+    const sf::Vector2u size = picture.texture.getSize();
+    return std::size_t{size.x} * size.y * 4;  // RGBA
 }
 
 std::size_t Bytes(const sf::SoundBuffer& buffer) {
@@ -57,5 +57,5 @@ std::size_t PathCache<Resource>::DecodedBytes() const {
     return total;
 }
 
-template class PathCache<sf::Texture>;
+template class PathCache<Picture>;
 template class PathCache<sf::SoundBuffer>;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "shell/picture_cells.h"
+
 // How long a cached object stays. What the menu and the creature use serves
 // every level and stays for the run; what only a level file names goes when
 // that level is left, so memory does not grow with every level visited.
@@ -28,6 +30,16 @@ class PathCache {
     std::size_t Size() const { return entries.size(); }
     // Bytes of decoded pixels or samples held, for budgets and tests.
     std::size_t DecodedBytes() const;
+    // The first object that `match` accepts, or null.
+    template <typename Match>
+    const Resource* Find(Match match) const {
+        for (const auto& [path, entry] : entries) {
+            if (match(*entry.object)) {
+                return entry.object.get();
+            }
+        }
+        return nullptr;
+    }
 
   private:
     struct Entry {
@@ -37,10 +49,22 @@ class PathCache {
     std::map<std::string, Entry> entries;
 };
 
+// A loaded picture and what its cells cost to draw.
+struct Picture {
+    sf::Texture texture;
+    PictureCells cells;
+};
+
 class ImageCache {
   public:
     sf::Texture* GetImage(const std::string& path, CacheLifetime lifetime = CacheLifetime::Run) {
-        return images.Get(path, lifetime);
+        return &images.Get(path, lifetime)->texture;
+    }
+    // The cells of a cached picture; null for a texture the cache did not load.
+    const PictureCells* CellsOf(const sf::Texture& texture) const {
+        const Picture* picture =
+            images.Find([&texture](const Picture& p) { return &p.texture == &texture; });
+        return picture != nullptr ? &picture->cells : nullptr;
     }
     void ReleaseLevel() { images.ReleaseLevel(); }
     void Clear() { images.Clear(); }
@@ -48,7 +72,7 @@ class ImageCache {
     std::size_t DecodedBytes() const { return images.DecodedBytes(); }
 
   private:
-    PathCache<sf::Texture> images;
+    PathCache<Picture> images;
 };
 
 class SoundCache {

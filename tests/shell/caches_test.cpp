@@ -35,8 +35,7 @@ struct ImageKind {
     static unsigned SizeOf(const void* object) {
         return static_cast<const sf::Texture*>(object)->getSize().x;
     }
-    // RGBA pixels of a picture `size` by 3, and a third more for its mipmaps.
-    static std::size_t BytesFor(unsigned size) { return size * 3 * 4 * 4 / 3; }
+    static std::size_t BytesFor(unsigned size) { return size * 3 * 4; }  // RGBA
     static std::size_t Entries() { return imageCache.Size(); }
     static std::size_t Bytes() { return imageCache.DecodedBytes(); }
     static void ReleaseLevel() { imageCache.ReleaseLevel(); }

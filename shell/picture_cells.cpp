@@ -1,0 +1,40 @@
+#include "shell/picture_cells.h"
+
+#include <algorithm>
+
+PictureCells MeasureCells(const sf::Image& image) {
+    PictureCells cells;
+    const sf::Vector2u size = image.getSize();
+    cells.width = size.x;
+    cells.height = size.y;
+    const unsigned n = PictureCells::kCellSize;
+    cells.columns = (size.x + n - 1) / n;
+    cells.rows = (size.y + n - 1) / n;
+    cells.kinds.assign(std::size_t{cells.columns} * cells.rows, CellKind::Mixed);
+    if (cells.kinds.empty()) {
+        return cells;
+    }
+    const sf::Uint8* pixels = image.getPixelsPtr();
+    for (unsigned row = 0; row < cells.rows; ++row) {
+        const unsigned top = row * n > 0 ? row * n - 1 : 0;
+        const unsigned bottom = std::min(size.y, (row + 1) * n + 1);
+        for (unsigned column = 0; column < cells.columns; ++column) {
+            const unsigned left = column * n > 0 ? column * n - 1 : 0;
+            const unsigned right = std::min(size.x, (column + 1) * n + 1);
+            bool anyShown = false;
+            bool anySeeThrough = false;
+            for (unsigned y = top; y < bottom && !(anyShown && anySeeThrough); ++y) {
+                const sf::Uint8* p = pixels + (std::size_t{y} * size.x + left) * 4 + 3;
+                for (unsigned x = left; x < right; ++x, p += 4) {
+                    anyShown = anyShown || *p != 0;
+                    anySeeThrough = anySeeThrough || *p != 255;
+                }
+            }
+            cells.kinds[std::size_t{row} * cells.columns + column] = !anyShown ? CellKind::Clear
+                                                                     : !anySeeThrough
+                                                                         ? CellKind::Opaque
+                                                                         : CellKind::Mixed;
+        }
+    }
+    return cells;
+}
