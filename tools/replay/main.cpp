@@ -4,10 +4,20 @@
 //
 //   glorble-replay [options] [LEVEL] REPLAY
 //   glorble-replay --record OUT LEVEL [--progress C L]
+//   glorble-replay --realtime [--title-seconds T] [--level-seconds S]
+//                  [--marks FILE] REPLAY...
 //
 // Options: --data DIR (the game's data folder; default: the working
 // directory), --trace FILE, --shot UPDATE:FILE (repeatable), --progress C L,
 // --timing (print how long entering and the updates took), --quiet.
+//
+// --realtime plays the replays one after the other the way the game runs: its
+// own window and frame limit, the title menu under each level and shown for T
+// seconds before it and after the last, every update a full main-loop pass
+// with drawing, each level for at most S seconds of real time. --marks writes
+// a line "SECONDS NAME" (CLOCK_MONOTONIC) as each scene starts, for the perf
+// tool to split its frame log by.
+#include <time.h>
 #include <unistd.h>
 
 #include <SFML/Graphics/Texture.hpp>
@@ -16,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -26,6 +37,7 @@
 #include "input/key_state.h"
 #include "level/level_scene.h"
 #include "level/units.h"
+#include "menus/title_menu_scene.h"
 #include "replay_file.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
@@ -47,11 +59,16 @@ struct Options {
     std::string dataDir;
     std::string tracePath;
     std::string recordPath;
+    std::string marksPath;
     std::map<int, std::string> shots;
+    std::vector<std::string> replayPaths;  // --realtime: every replay, in order
+    double titleSeconds = 0.0;
+    double levelSeconds = 0.0;  // 0: each replay to its end
     int chapter = 0;
     int number = 0;
     bool timing = false;
     bool quiet = false;
+    bool realtime = false;
 };
 
 struct Outcome {
@@ -74,8 +91,11 @@ sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code) {
 // Runs the real level scene, one main-loop pass per update.
 class Run {
   public:
-    Run(const std::string& level, int chapter, int number, std::ostream* traceOut)
-        : trace(traceOut) {
+    // Over the title menu (already alone on the stack) the level is started as
+    // the menu starts it; otherwise an idle scene stands in for the menu.
+    Run(const std::string& level, int chapter, int number, std::ostream* traceOut,
+        bool overTitleMenu = false)
+        : trace(traceOut), overTitle(overTitleMenu) {
         progressTable = ProgressTable{};
         progressTable.currentChapter = chapter;
         progressTable.currentLevel = number;
@@ -83,8 +103,12 @@ class Run {
         keyState.ReleaseAll();
         ClearInjectedEvents();
         appState.running = true;
-        sceneStack.Reset();
-        sceneStack.Push(idleScene, "", "");
+        if (overTitle) {
+            music.stop();  // as the menu does before it starts a level
+        } else {
+            sceneStack.Reset();
+            sceneStack.Push(idleScene, "", "");
+        }
         sceneStack.Push(levelScene, level, "Game/level.input");
         initialFriends = levelScene.friendBodies.size();
     }
@@ -94,7 +118,9 @@ class Run {
         while (sceneStack.Size() > 1) {
             sceneStack.Pop();
         }
-        sceneStack.Reset();
+        if (!overTitle) {
+            sceneStack.Reset();
+        }
         keyState.ReleaseAll();
         ClearInjectedEvents();
     }
@@ -133,8 +159,9 @@ class Run {
 
     // One update with the given presses; the held keys change toward `nextHeld`
     // among its events, as a person's key presses would, so that the next
-    // update's held input sees them.
-    void Step(const replay::Input& input, std::uint8_t nextHeld) {
+    // update's held input sees them. `draw`: the game's whole main-loop pass,
+    // drawn and shown at the window's pace.
+    void Step(const replay::Input& input, std::uint8_t nextHeld, bool draw = false) {
         if (window.isOpen()) {
             // Only the replay's input counts: focus changes and the like from the
             // display would make the run depend on the machine.
@@ -156,7 +183,14 @@ class Run {
         }
         currentHeld = nextHeld;
 
+        // RunPass sets frameTime from its clock only after the update, for the
+        // next pass; set here, the update sees exactly what a playback sees.
         frameTime = static_cast<float>(kUpdateSeconds);
+        if (draw) {
+            RunPass(appState);
+            AfterUpdate();
+            return;
+        }
         // The main loop's pass without its drawing.
         VZScene* scene = sceneStack.Top();
         if (scene != nullptr && !scene->IsPaused()) {
@@ -234,6 +268,7 @@ class Run {
     }
 
     std::ostream* trace;
+    bool overTitle;
     LevelRecord* record = nullptr;
     std::size_t initialFriends = 0;
     std::int32_t keys[7] = {};
@@ -298,27 +333,90 @@ void NumbersFor(const std::string& level, Options* options) {
     }
 }
 
-int Play(Options options) {
-    replay::Replay script;
+// Every unmet expectation on the error output; true if there was none.
+bool Report(const std::string& replayPath, const replay::Expectations& e, const Outcome& o) {
+    const std::vector<std::string> failures = Check(e, o);
+    for (const std::string& failure : failures) {
+        std::fprintf(stderr, "glorble-replay: %s: %s\n", replayPath.c_str(), failure.c_str());
+    }
+    return failures.empty();
+}
+
+// The replay's updates, then the rest of a finish under way. `after(k)` is
+// called after update k; it returns false to cut the run short. Returns false
+// when the run was cut.
+bool PlayUpdates(Run& run, const replay::Replay& script, bool draw,
+                 const std::function<bool(int)>& after) {
+    const auto& updates = script.updates;
+    run.HoldFirst(updates.empty() ? 0 : updates.front().held);
+    int k = 0;
+    for (; k < static_cast<int>(updates.size()) && !run.Finished(); ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        run.Step(updates[i], i + 1 < updates.size() ? updates[i + 1].held : 0, draw);
+        if (!after(k)) {
+            return false;
+        }
+    }
+    for (int i = 0; i < kFinishGrace && run.GoalUnderWay(); ++i, ++k) {
+        run.Step(replay::Input{}, 0, draw);
+        if (!after(k)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads the replay and fills in its level and progress numbers; false after
+// saying why it cannot be played.
+bool LoadScript(const std::string& path, const Options& options, replay::Replay* script) {
     std::string error;
-    if (!replay::Load(options.replayPath, &script, &error)) {
+    if (!replay::Load(path, script, &error)) {
         std::fprintf(stderr, "glorble-replay: %s\n", error.c_str());
-        return 2;
+        return false;
     }
     if (!options.level.empty()) {
-        script.level = options.level;
+        script->level = options.level;
     }
-    if (script.level.empty()) {
-        std::fprintf(stderr, "glorble-replay: no level given\n");
-        return 2;
+    if (script->level.empty()) {
+        std::fprintf(stderr, "glorble-replay: %s: no level given\n", path.c_str());
+        return false;
     }
-    if (options.chapter == 0 && script.chapter > 0) {
-        options.chapter = script.chapter;
-        options.number = script.number;
+    Options numbers = options;
+    if (numbers.chapter == 0 && script->chapter > 0) {
+        numbers.chapter = script->chapter;
+        numbers.number = script->number;
     }
-    NumbersFor(script.level, &options);
+    NumbersFor(script->level, &numbers);
+    script->chapter = numbers.chapter;
+    script->number = numbers.number;
+    return true;
+}
+
+bool EnterDataDir(const Options& options) {
     if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
         std::fprintf(stderr, "glorble-replay: cannot enter %s\n", options.dataDir.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The keys bound to the actions the replay uses; false after saying which is missing.
+bool ResolveKeys(Run& run, const replay::Replay& script) {
+    std::uint8_t used = 0;
+    for (const replay::Input& input : script.updates) {
+        used |= static_cast<std::uint8_t>(input.held | input.pressed);
+    }
+    std::string error;
+    if (!run.ResolveKeys(used, &error)) {
+        std::fprintf(stderr, "glorble-replay: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int Play(Options options) {
+    replay::Replay script;
+    if (!LoadScript(options.replayPath, options, &script) || !EnterDataDir(options)) {
         return 2;
     }
 
@@ -340,29 +438,19 @@ int Play(Options options) {
     auto start = setUp;
     Outcome outcome;
     {
-        Run run(script.level, options.chapter, options.number,
+        Run run(script.level, script.chapter, script.number,
                 traceFile.is_open() ? &traceFile : nullptr);
         start = Clock::now();  // the level is entered: the updates are timed from here
-        std::uint8_t used = 0;
-        for (const replay::Input& input : script.updates) {
-            used |= static_cast<std::uint8_t>(input.held | input.pressed);
-        }
-        if (!run.ResolveKeys(used, &error)) {
-            std::fprintf(stderr, "glorble-replay: %s\n", error.c_str());
+        if (!ResolveKeys(run, script)) {
             return 2;
         }
-        const auto& updates = script.updates;
-        run.HoldFirst(updates.empty() ? 0 : updates.front().held);
-        for (std::size_t k = 0; k < updates.size() && !run.Finished(); ++k) {
-            run.Step(updates[k], k + 1 < updates.size() ? updates[k + 1].held : 0);
-            const auto shot = options.shots.find(static_cast<int>(k));
+        PlayUpdates(run, script, false, [&](int k) {
+            const auto shot = options.shots.find(k);
             if (shot != options.shots.end() && window.isOpen()) {
                 run.Shoot(shot->second);
             }
-        }
-        for (int i = 0; i < kFinishGrace && run.GoalUnderWay(); ++i) {
-            run.Step(replay::Input{}, 0);
-        }
+            return true;
+        });
         outcome = run.outcome;
     }
     const double entering = std::chrono::duration<double>(start - setUp).count();
@@ -377,12 +465,120 @@ int Play(Options options) {
             entering, outcome.updates, seconds, outcome.updates / seconds,
             outcome.updates * kUpdateSeconds / seconds);
     }
-    const std::vector<std::string> failures = Check(script.expect, outcome);
-    for (const std::string& failure : failures) {
-        std::fprintf(stderr, "glorble-replay: %s: %s\n", options.replayPath.c_str(),
-                     failure.c_str());
+    return Report(options.replayPath, script.expect, outcome) ? 0 : 1;
+}
+
+// Where each scene of a realtime run starts, on the clock the perf tool's
+// frame probe reads.
+class Marks {
+  public:
+    explicit Marks(const std::string& path) {
+        if (!path.empty()) {
+            out.open(path);
+        }
     }
-    return failures.empty() ? 0 : 1;
+    bool Good() const { return !out.fail(); }
+    void Mark(const std::string& name) {
+        if (!out.is_open()) {
+            return;
+        }
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%lld.%09ld", static_cast<long long>(now.tv_sec),
+                      now.tv_nsec);
+        out << seconds << ' ' << name << std::endl;
+    }
+
+  private:
+    std::ofstream out;
+};
+
+// "01/01_01.lvl" -> "01_01".
+std::string SceneName(const std::string& level) {
+    const std::size_t slash = level.find_last_of('/');
+    std::string name = slash == std::string::npos ? level : level.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The title menu, as the game shows it, for the given real time.
+void ShowTitle(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (appState.running && Clock::now() < end) {
+        frameTime = static_cast<float>(kUpdateSeconds);
+        RunPass(appState);
+        gametime::Advance(kUpdateSeconds);
+    }
+}
+
+// The game's own start-up and title menu, then every replay over the menu in
+// real time with full drawing; the physics sees the same simulated clock and
+// input as a playback, so a replay played to its end must show what it expects.
+int PlayRealtime(const Options& options) {
+    std::vector<replay::Replay> scripts(options.replayPaths.size());
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        if (!LoadScript(options.replayPaths[i], options, &scripts[i])) {
+            return 2;
+        }
+    }
+    if (!EnterDataDir(options)) {
+        return 2;
+    }
+    Marks marks(options.marksPath);
+    if (!marks.Good()) {
+        std::fprintf(stderr, "glorble-replay: cannot write %s\n", options.marksPath.c_str());
+        return 2;
+    }
+    StartUp(appState);
+    gametime::StartSimulatedTime(0.0);
+    sceneStack.Reset();
+    sceneStack.Switch(newMenuScene, "01/01_01.lvl", "Game/menu.input");
+    marks.Mark("title");
+    ShowTitle(options.titleSeconds);
+
+    using Clock = std::chrono::steady_clock;
+    bool allHeld = true;
+    for (std::size_t i = 0; i < scripts.size() && appState.running; ++i) {
+        const replay::Replay& script = scripts[i];
+        const std::string name = SceneName(script.level);
+        marks.Mark("enter " + name);
+        // The same clock reading at the start as a playback of this replay.
+        gametime::StartSimulatedTime(0.0);
+        Outcome outcome;
+        bool whole = true;
+        {
+            Run run(script.level, script.chapter, script.number, nullptr, true);
+            if (!ResolveKeys(run, script)) {
+                return 2;
+            }
+            marks.Mark("level " + name);
+            const auto end = Clock::now() + std::chrono::duration<double>(options.levelSeconds);
+            whole = PlayUpdates(run, script, true, [&](int) {
+                return options.levelSeconds <= 0.0 || Clock::now() < end;
+            });
+            outcome = run.outcome;
+        }
+        if (!appState.running) {
+            break;
+        }
+        marks.Mark("title");
+        if (!options.quiet) {
+            std::printf("%s: ", name.c_str());
+            PrintOutcome(outcome);
+        }
+        // A run cut short by the time limit shows nothing to check.
+        if (whole && !Report(options.replayPaths[i], script.expect, outcome)) {
+            allHeld = false;
+        }
+        ShowTitle(options.titleSeconds);
+    }
+    marks.Mark("end");
+    if (appState.running) {
+        Quit();
+    }
+    return allHeld ? 0 : 1;
 }
 
 // A person plays the level in a window; every update's held actions and
@@ -393,8 +589,7 @@ int Record(Options options) {
         return 2;
     }
     NumbersFor(options.level, &options);
-    if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "glorble-replay: cannot enter %s\n", options.dataDir.c_str());
+    if (!EnterDataDir(options)) {
         return 2;
     }
     std::ofstream out(options.recordPath);
@@ -452,7 +647,9 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: glorble-replay [--data DIR] [--trace FILE] [--shot UPDATE:FILE]...\n"
                  "                      [--progress C L] [--timing] [--quiet] [LEVEL] REPLAY\n"
-                 "       glorble-replay --record OUT [--data DIR] [--progress C L] LEVEL\n");
+                 "       glorble-replay --record OUT [--data DIR] [--progress C L] LEVEL\n"
+                 "       glorble-replay --realtime [--data DIR] [--title-seconds T]\n"
+                 "                      [--level-seconds S] [--marks FILE] [--quiet] REPLAY...\n");
 }
 
 }  // namespace
@@ -485,6 +682,17 @@ int main(int argc, char** argv) {
                 Usage();
                 return 2;
             }
+        } else if (arg == "--marks" && hasNext) {
+            options.marksPath = argv[++i];
+        } else if ((arg == "--title-seconds" || arg == "--level-seconds") && hasNext) {
+            const double seconds = std::atof(argv[++i]);
+            if (seconds < 0.0) {
+                Usage();
+                return 2;
+            }
+            (arg == "--title-seconds" ? options.titleSeconds : options.levelSeconds) = seconds;
+        } else if (arg == "--realtime") {
+            options.realtime = true;
         } else if (arg == "--timing") {
             options.timing = true;
         } else if (arg == "--quiet") {
@@ -503,6 +711,14 @@ int main(int argc, char** argv) {
         }
         options.level = positional[0];
         return Record(options);
+    }
+    if (options.realtime) {
+        if (positional.empty()) {
+            Usage();
+            return 2;
+        }
+        options.replayPaths = positional;
+        return PlayRealtime(options);
     }
     if (positional.size() == 1) {
         options.replayPath = positional[0];
