@@ -227,8 +227,25 @@ void LoadLevelFrom(LevelScene& scene, std::istream& in) {
     // A level without a goal or bounds must not keep a body of the last world.
     scene.goalBody = nullptr;
     scene.boundsBody = nullptr;
+    std::vector<LevelFileRecord> records;
+    ReadLevelFile(in, [&records](const LevelFileRecord& rec) { records.push_back(rec); });
+    // All of the level's pictures decode on worker threads while the records
+    // are applied in order, each taking its picture when it gets there.
+    std::vector<std::string> pictures;
+    for (const LevelFileRecord& rec : records) {
+        const bool shown = rec.kind == LevelKeyword::Obstacle || rec.kind == LevelKeyword::Cloud ||
+                           rec.kind == LevelKeyword::Rotater ||
+                           (rec.kind == LevelKeyword::Image && rec.layer >= 0 &&
+                            rec.layer < static_cast<int>(scene.layers.size()));
+        if (shown && Decodable(rec.path)) {
+            pictures.push_back(rec.path);
+        }
+    }
+    imageCache.Prefetch(pictures);
     Loader loader{scene};
-    ReadLevelFile(in, [&loader](const LevelFileRecord& rec) { loader.Apply(rec); });
+    for (const LevelFileRecord& rec : records) {
+        loader.Apply(rec);
+    }
 }
 
 void LevelScene::LoadLevel(std::string path) {

@@ -15,6 +15,12 @@
 namespace {
 
 constexpr const char* kTitleMusic = "menu/titles.ogg";
+constexpr const char* kFramePicture = "menu/menu-bg.png";
+constexpr const char* kPanelPicture = "menu/menu-menu.png";
+constexpr const char* kCursorPicture = "menu/menu-cursor.png";
+constexpr const char* kEndPicture = "Common/endgame.png";
+constexpr const char* kLogoPicture = "menu/menu-logo.png";
+constexpr const char* kLevelsPicture = "menu/levels.png";
 constexpr const char* kLevelBindings = "Game/level.input";
 constexpr const char* kLevelPathPattern = "0%d/0%d_0%d.lvl";
 
@@ -124,38 +130,45 @@ void NewMenuScene::SetUpAudio() {
     }
 }
 
+std::vector<std::string> NewMenuScene::Pictures() {
+    // The biggest first: the first frame waits for the slowest decode.
+    return {kLevelsPicture, kLogoPicture,  kFramePicture,
+            kEndPicture,    kPanelPicture, kCursorPicture};
+}
+
 void NewMenuScene::LoadImages() {
-    backgroundSprite.setTexture(*GetImage("menu/menu-bg.png"), true);
+    imageCache.Prefetch(Pictures());
+    backgroundSprite.setTexture(*GetImage(kFramePicture), true);
     CenterOrigin(backgroundSprite);
     backgroundSprite.setPosition(center);
     backgroundSprite.setScale(2.0f, 2.0f);
 
-    panelSprite.setTexture(*GetImage("menu/menu-menu.png"), true);
+    panelSprite.setTexture(*GetImage(kPanelPicture), true);
     CenterOrigin(panelSprite);
     panelSprite.setPosition(center);
     panelSprite.setScale(1.8f, 1.8f);
 
-    cursorSprite.setTexture(*GetImage("menu/menu-cursor.png"), true);
+    cursorSprite.setTexture(*GetImage(kCursorPicture), true);
     CenterOrigin(cursorSprite);
     cursorSprite.setPosition(center.x - 100.0f, center.y + 50.0f);
     cursorSprite.setScale(1.0f, 1.0f);
 
     // The end picture's origin is halved in whole pixels.
-    endPictureSprite.setTexture(*GetImage("Common/endgame.png"), true);
+    endPictureSprite.setTexture(*GetImage(kEndPicture), true);
     const sf::Vector2u endSize = endPictureSprite.getTexture()->getSize();
     endPictureSprite.setOrigin(static_cast<float>(endSize.x / 2u),
                                static_cast<float>(endSize.y / 2u));
     endPictureSprite.setPosition(center);
     endPictureSprite.setScale(2.5f, 2.5f);
 
-    logoSprite.setTexture(*GetImage("menu/menu-logo.png"), true);
+    logoSprite.setTexture(*GetImage(kLogoPicture), true);
     CenterOrigin(logoSprite);
     logoSprite.setPosition(center);
     logoSprite.setScale(1.0f, 1.0f);
 
     // The origin stays at the middle of the whole strip while Update shows one
     // page of it, which puts the page's top-left corner at center + (80, -155).
-    levelsSprite.setTexture(*GetImage("menu/levels.png"), true);
+    levelsSprite.setTexture(*GetImage(kLevelsPicture), true);
     CenterOrigin(levelsSprite);
     levelsSprite.setPosition(center.x + 580.0f, center.y + 1070.0f);
     levelsSprite.setScale(1.0f, 1.0f);

@@ -5,6 +5,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/scene.h"
 #include "shell/sprite_mesh.h"
@@ -22,6 +23,8 @@ class NewMenuScene : public VZScene {
     void Draw() override;
 
     void LoadImages();
+    // Every picture the menu shows, for decoding ahead of Enter.
+    static std::vector<std::string> Pictures();
     void SetUpAudio();
 
     sf::Sprite backgroundSprite;

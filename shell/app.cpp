@@ -1,5 +1,7 @@
 #include "shell/app.h"
 
+#include <malloc.h>
+
 #include <SFML/Audio/Listener.hpp>
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,10 @@ void ResizeTopCamera(float width, float height) {
 }  // namespace
 
 void StartUp(AppState& app) {
+    // A decoded picture lives only until it is handed to the graphics driver.
+    // glibc would serve such blocks from its heap after the first one is freed
+    // and keep the memory when they go; mapped apart, they are given back.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     app.windowSettings = sf::ContextSettings(24, 8, 4);
     app.fullScreen = false;
     app.running = true;
@@ -174,6 +180,8 @@ void LowerVolume() {
 }
 
 int RunGame() {
+    // The title's pictures decode while the window opens.
+    imageCache.Prefetch(NewMenuScene::Pictures());
     StartUp(appState);
     sceneStack.Switch(newMenuScene, "01/01_01.lvl", "Game/menu.input");
     while (appState.running) {

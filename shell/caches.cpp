@@ -1,21 +1,8 @@
 #include "shell/caches.h"
 
+#include <filesystem>
+
 namespace {
-
-void Load(Picture& picture, const std::string& path) {
-    sf::Image image;
-    if (image.loadFromFile(path) && picture.texture.loadFromImage(image)) {
-        // Pictures are drawn at about the size they were made for (at most
-        // halved), where smoothing alone keeps them clean: mipmaps would cost
-        // a third more memory and every pixel drawn would read twice as much.
-        picture.texture.setSmooth(true);
-        picture.cells = MeasureCells(image);
-    }
-}
-
-void Load(sf::SoundBuffer& buffer, const std::string& path) {
-    buffer.loadFromFile(path);
-}
 
 std::size_t Bytes(const Picture& picture) {
     const sf::Vector2u size = picture.texture.getSize();
@@ -28,6 +15,42 @@ std::size_t Bytes(const sf::SoundBuffer& buffer) {
 
 }  // namespace
 
+ImageCache::ImageCache()
+    : images([this](Picture& picture, const std::string& path) { Load(picture, path); }) {}
+
+void ImageCache::Load(Picture& picture, const std::string& path) {
+    std::unique_ptr<PictureDecoder::Decoded> decoded = decoder.Take(path);
+    // A file the workers could not decode is tried again here, where the
+    // failure is reported.
+    if (decoded == nullptr || !decoded->ok) {
+        decoded = PictureDecoder::Decode(path);
+    }
+    if (decoded->ok && picture.texture.loadFromImage(decoded->image)) {
+        // Pictures are drawn at about the size they were made for (at most
+        // halved), where smoothing alone keeps them clean: mipmaps would cost
+        // a third more memory and every pixel drawn would read twice as much.
+        picture.texture.setSmooth(true);
+        picture.cells = std::move(decoded->cells);
+    }
+}
+
+void ImageCache::Prefetch(const std::vector<std::string>& paths) {
+    std::vector<std::string> wanted;
+    for (const std::string& path : paths) {
+        // A missing file is left to GetImage, which reports it once; a pipe
+        // or a device would hold a worker for ever.
+        std::error_code error;
+        if (!images.Has(path) && std::filesystem::is_regular_file(path, error)) {
+            wanted.push_back(path);
+        }
+    }
+    decoder.Start(wanted);
+}
+
+SoundCache::SoundCache()
+    : buffers([](sf::SoundBuffer& buffer, const std::string& path) { buffer.loadFromFile(path); }) {
+}
+
 template <typename Resource>
 Resource* PathCache<Resource>::Get(const std::string& path, CacheLifetime lifetime) {
     Entry& entry = entries[path];
@@ -36,7 +59,7 @@ Resource* PathCache<Resource>::Get(const std::string& path, CacheLifetime lifeti
     }
     if (!entry.object) {
         entry.object = std::make_unique<Resource>();
-        Load(*entry.object, path);
+        load(*entry.object, path);
     }
     return entry.object.get();
 }

@@ -3,11 +3,13 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "shell/picture_cells.h"
+#include "shell/picture_decoder.h"
 
 // How long a cached object stays. What the menu and the creature use serves
 // every level and stays for the run; what only a level file names goes when
@@ -22,12 +24,16 @@ enum class CacheLifetime { Run, Level };
 template <typename Resource>
 class PathCache {
   public:
+    using Loader = std::function<void(Resource&, const std::string&)>;
+    explicit PathCache(Loader loader) : load(std::move(loader)) {}
+
     Resource* Get(const std::string& path, CacheLifetime lifetime);
     // Destroys every entry that only a level asked for. Whoever calls it must
     // have dropped the pointers it took for the level first.
     void ReleaseLevel();
     void Clear() { entries.clear(); }
     std::size_t Size() const { return entries.size(); }
+    bool Has(const std::string& path) const { return entries.count(path) != 0; }
     // Bytes of decoded pixels or samples held, for budgets and tests.
     std::size_t DecodedBytes() const;
     // The first object that `match` accepts, or null.
@@ -46,6 +52,7 @@ class PathCache {
         std::unique_ptr<Resource> object;
         bool forLevelOnly = true;
     };
+    Loader load;
     std::map<std::string, Entry> entries;
 };
 
@@ -57,6 +64,11 @@ struct Picture {
 
 class ImageCache {
   public:
+    ImageCache();
+    // Starts decoding these files on worker threads; the GetImage that asks
+    // for one of them later takes the decoded picture. Paths already cached
+    // and anything but a regular file are skipped.
+    void Prefetch(const std::vector<std::string>& paths);
     sf::Texture* GetImage(const std::string& path, CacheLifetime lifetime = CacheLifetime::Run) {
         return &images.Get(path, lifetime)->texture;
     }
@@ -66,17 +78,28 @@ class ImageCache {
             images.Find([&texture](const Picture& p) { return &p.texture == &texture; });
         return picture != nullptr ? &picture->cells : nullptr;
     }
-    void ReleaseLevel() { images.ReleaseLevel(); }
-    void Clear() { images.Clear(); }
+    void ReleaseLevel() {
+        decoder.Cancel();
+        images.ReleaseLevel();
+    }
+    void Clear() {
+        decoder.Cancel();
+        images.Clear();
+    }
     std::size_t Size() const { return images.Size(); }
     std::size_t DecodedBytes() const { return images.DecodedBytes(); }
+    std::size_t Prefetching() const { return decoder.Pending(); }
 
   private:
+    void Load(Picture& picture, const std::string& path);
+
+    PictureDecoder decoder;
     PathCache<Picture> images;
 };
 
 class SoundCache {
   public:
+    SoundCache();
     sf::SoundBuffer* GetSoundBuffer(const std::string& path,
                                     CacheLifetime lifetime = CacheLifetime::Run) {
         return buffers.Get(path, lifetime);

@@ -112,6 +112,23 @@ def run_game_title(build, env, log, seconds):
     return launch
 
 
+def first_frame_ms(log, launch):
+    frames = read_frames(log)
+    return (frames[0][0] - launch) * 1000.0 if frames else math.nan
+
+
+def run_starts(build, env, folder, count):
+    """Time to the first frame of the bare window and of the game, started in
+    turn `count` times each: one start is too noisy on a shared machine."""
+    bare, game = [], []
+    for i in range(count):
+        log = folder / f"bare-start-{i}.log"
+        bare.append(first_frame_ms(log, run_bare(build, env, log, 0.1)))
+        log = folder / f"game-start-{i}.log"
+        game.append(first_frame_ms(log, run_game_title(build, env, log, 0.1)))
+    return bare, game
+
+
 def run_play_through(build, env, log, marks, levels, seconds, title_seconds):
     env = dict(env, GLORBLE_FRAME_LOG=str(log))
     command = [str(build / "tools/replay/glorble-replay"), "--realtime",
@@ -238,6 +255,8 @@ def main():
                         help="seconds on the title menu between levels (default 3)")
     parser.add_argument("--one-thread", action="store_true",
                         help="LP_NUM_THREADS=1: llvmpipe renders on one thread")
+    parser.add_argument("--starts", type=int, default=7,
+                        help="starts of each program timed to their first frame (default: 7)")
     parser.add_argument("--display",
                         help="use this X display instead of starting a private Xvfb")
     args = parser.parse_args()
@@ -264,6 +283,7 @@ def main():
         try:
             bare_launch = run_bare(build, env, folder / "bare.log", args.seconds)
             game_launch = run_game_title(build, env, folder / "game.log", args.seconds)
+            starts = run_starts(build, env, folder, args.starts)
             problems = run_play_through(build, env, folder / "play.log", folder / "marks.txt",
                                         args.levels, args.seconds, args.title_seconds)
         finally:
@@ -298,10 +318,15 @@ def main():
 
     print()
     if game.frames and bare.frames:
-        game_first = (game.frames[0][0] - game_launch) * 1000.0
-        bare_first = (bare.frames[0][0] - bare_launch) * 1000.0
-        print(f"- first frame: game title {game_first:.0f} ms, bare window {bare_first:.0f} ms "
-              f"({game_first / bare_first:.2f}x)")
+        bare_starts = [(bare.frames[0][0] - bare_launch) * 1000.0] + starts[0]
+        game_starts = [(game.frames[0][0] - game_launch) * 1000.0] + starts[1]
+        bare_first = statistics.median(bare_starts)
+        game_first = statistics.median(game_starts)
+        print(f"- first frame (median of {len(game_starts)} starts each): game title "
+              f"{game_first:.0f} ms, bare window {bare_first:.0f} ms "
+              f"({game_first / bare_first:.2f}x); game "
+              f"{' '.join(f'{v:.0f}' for v in game_starts)}, bare "
+              f"{' '.join(f'{v:.0f}' for v in bare_starts)}")
     if play_frames:
         peak = max(f[2] for f in play_frames) / 1024.0
         print(f"- play-through: peak RSS {peak:.1f} MiB over {len(levels)} levels "

@@ -5,7 +5,7 @@ if(NOT DEFINED ENV{DISPLAY})
 endif()
 execute_process(
     COMMAND ${PYTHON} ${MEASURE} --build ${BUILD} --display $ENV{DISPLAY}
-            --levels 01_01 --seconds 1 --title-seconds 1
+            --levels 01_01 --seconds 1 --title-seconds 1 --starts 1
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "measure.py failed (${result}):\n${out}${err}")
@@ -17,7 +17,7 @@ foreach(scene "bare window" "title \\(game\\)" "title \\(play-through, first\\)"
         message(FATAL_ERROR "no row of figures for '${scene}':\n${out}")
     endif()
 endforeach()
-if(NOT out MATCHES "first frame: game title [0-9]+ ms, bare window [0-9]+ ms")
+if(NOT out MATCHES "first frame \\(median of 2 starts each\\): game title [0-9]+ ms, bare window [0-9]+ ms")
     message(FATAL_ERROR "no first-frame line:\n${out}")
 endif()
 if(NOT out MATCHES "peak RSS ${number} MiB")

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shell/picture_cells.h"
+
+// Decodes picture files on worker threads ahead of their use, so that a scene
+// about to ask for many pictures (a level, the title menu while the window
+// opens) does not wait for each decode in turn. Only decoding happens there:
+// the pictures reach the graphics driver on the thread that asks for them.
+class PictureDecoder {
+  public:
+    struct Decoded {
+        sf::Image image;
+        PictureCells cells;
+        bool ok = false;
+    };
+
+    // Decodes one file here and now. (Handed round by pointer: sf::Image
+    // cannot be moved, only copied, and its pixels are many.)
+    static std::unique_ptr<Decoded> Decode(const std::string& path);
+
+    PictureDecoder() = default;
+    PictureDecoder(const PictureDecoder&) = delete;
+    PictureDecoder& operator=(const PictureDecoder&) = delete;
+    ~PictureDecoder() { Cancel(); }
+
+    // Starts decoding the files not already started. Only regular files
+    // belong here: a worker must never wait on a pipe or a device.
+    void Start(const std::vector<std::string>& paths);
+    // The decoded file, waiting for it if need be; nothing if it was never
+    // started (or was cancelled).
+    std::unique_ptr<Decoded> Take(const std::string& path);
+    // Forgets every file not yet taken and waits for the workers to stop.
+    void Cancel();
+    std::size_t Pending() const;
+
+  private:
+    void Work();
+
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> queue;
+    std::map<std::string, std::unique_ptr<Decoded>> jobs;  // null while decoding
+    std::vector<std::thread> workers;
+    int running = 0;
+};
