@@ -62,7 +62,7 @@ bool SweepRay(b2World* world, const b2Vec2& from, b2Vec2 end, const b2Vec2& step
 }  // namespace
 
 void LevelScene::SetUpCreature() {
-    // 1. The body, only once per world: restarts after a death reuse it.
+    // The body, only once per world: restarts after a death reuse it.
     if (playerBody == nullptr) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
@@ -93,7 +93,7 @@ void LevelScene::SetUpCreature() {
 
     const sf::Vector2f spawn(spawnX * kPixelsPerMetre, spawnY * kPixelsPerMetre);
 
-    // 2. The body ellipse. SFML's circle spans (0,0)-(2r,2r); putting the origin
+    // The body ellipse. SFML's circle spans (0,0)-(2r,2r); putting the origin
     // 5 px left of its centre places the circle at (5, 0) from the origin, so
     // after the 1.6 stretch it bulges 8 px along the shape's own +x axis.
     bodyShape = sf::CircleShape(kBodyRadius, kBodyPoints);
@@ -103,20 +103,20 @@ void LevelScene::SetUpCreature() {
     TintCreatureShape(bodyShape, sf::Color::White);
     bodyShape.setPosition(spawn);
 
-    // 3, 4. The eyes; the sad eyes are loaded now for the finish sequence.
+    // The eyes; the sad eyes are loaded now for the finish sequence.
     eyesSprite = sf::Sprite(*GetImage("Common/eyes.png"));
     eyesSprite.setPosition(spawn);
     eyesSprite.setOrigin(48.0f, 65.0f);
     eyesSprite.setScale(0.9f, 0.8f);
     GetImage("Common/eyes-sad.png");
 
-    // 5. The pupils.
+    // The pupils.
     pupilsSprite = sf::Sprite(*GetImage("Common/pupils.png"));
     pupilsSprite.setColor(sf::Color::White);
     pupilsSprite.setPosition(spawn);
     pupilsSprite.setOrigin(32.0f, 55.0f);
 
-    // 6. The feet: a placeholder until the first ray casts. Their points are
+    // The feet: a placeholder until the first ray casts. Their points are
     // world pixels, so the shape itself stays at the origin, unturned.
     feetShape = sf::ConvexShape(5);
     feetShape.setPoint(0, sf::Vector2f(0.0f, 0.0f));
@@ -128,35 +128,35 @@ void LevelScene::SetUpCreature() {
     feetShape.setOrigin(0.0f, 0.0f);
     TintCreatureShape(feetShape, sf::Color::White);
 
-    // 7. The camera follows the creature.
+    // The camera follows the creature.
     camera.Reset();
     camera.target = playerBody;
     const sf::Vector2u size = window.getSize();
     camera.Resize(static_cast<float>(size.x), static_cast<float>(size.y));
 
-    // 8. To the spawn point; the velocity stays as it is.
+    // To the spawn point; the velocity stays as it is.
     playerBody->SetTransform(b2Vec2(spawnX, spawnY), 0.0f);
 }
 
 void LevelScene::PoseCreature() {
     const b2Vec2 c = playerBody->GetWorldCenter();
 
-    // 1. The pupils look where the player steers, and a little away from the surface.
+    // The pupils look where the player steers, and a little away from the surface.
     b2Vec2 look = steer;
     if (!jumping && onSurface) {
         look += kGazeLift * groundNormal;
     }
     look *= kGazeFactor;
 
-    // 2. Sounds are heard from the creature.
+    // Sounds are heard from the creature.
     sf::Listener::setPosition(c.x, c.y, 0.0f);
 
-    // 3. Placement.
+    // The body and eyes sit on the creature's centre.
     bodyShape.setPosition(ToPixels(c));
     eyesSprite.setPosition(ToPixels(c));
     pupilsSprite.setPosition(ToPixels(c + look));
 
-    // 4. The feet show only while clinging (ShowFeet).
+    // The feet show only while clinging (ShowFeet).
     feetShape.setFillColor(sf::Color(0, 0, 0, 0));
 }
 

@@ -165,7 +165,7 @@ void LevelScene::HandleHeldInput() {
 }
 
 void LevelScene::HandleEvent(sf::Event event) {
-    // 1. A new window size (or full screen): go black and fade back in.
+    // A new window size (or full screen): go black and fade back in.
     if (event.type == sf::Event::Resized ||
         (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F)) {
         const sf::Vector2u size = window.getSize();
@@ -176,7 +176,7 @@ void LevelScene::HandleEvent(sf::Event event) {
         fadeOverlay.setFillColor(sf::Color(0, 0, 0, 255));
     }
 
-    // 2. Jump, with the last known ground normal, once until the next landing.
+    // Jump, with the last known ground normal, once until the next landing.
     if (!goalReached && !dying && !menuOpen && !jumping &&
         (inputBindings.IsActionPressed("jump", event) || IsJoystickButton(event, 0))) {
         jumpSound.play();
@@ -187,13 +187,13 @@ void LevelScene::HandleEvent(sf::Event event) {
         jumping = true;
     }
 
-    // 3. The in-level menu, in every state.
+    // The in-level menu opens and closes in every state.
     if (inputBindings.IsActionPressed("exit", event) || IsJoystickButton(event, 7) ||
         IsJoystickButton(event, 1)) {
         menuOpen = !menuOpen;
     }
 
-    // 4. Leaving the level from the menu.
+    // Leaving the level from the menu.
     if ((inputBindings.IsActionPressed("confirm", event) || IsJoystickButton(event, 0)) &&
         menuOpen) {
         music.stop();
@@ -203,29 +203,29 @@ void LevelScene::HandleEvent(sf::Event event) {
 
 void LevelScene::Update() {
     if (!menuOpen && !goalReached) {
-        // 3. The pop animation fades.
+        // The pop animation fades.
         if (popSprite.sprite.getColor().a > 0) {
             popSprite.sprite.setColor(
                 sf::Color(255, 255, 255, ClampAlpha(popSprite.sprite.getColor().a - kPopFade)));
         }
-        // 4 to 7. Level objects; friends touched in the last step are collected.
+        // Level objects; friends touched in the last step are collected.
         StepClouds();
         StepRotaters();
         CollectPendingFriends();
         StepFriendWobble();
-        // 8.
+        // What the creature touches, and which way is away from it.
         ScanGround();
         EndJumpAlongFloor();
-        // 9. Fade-in.
+        // The screen clears once the level has shown for a moment.
         if (!goalReached && !dying && phaseTime > kFadeInStart) {
             const int alpha = fadeOverlay.getFillColor().a;
             fadeOverlay.setFillColor(
                 sf::Color(0, 0, 0, alpha > 0 ? ClampAlpha(alpha - kFadeInStep) : 0));
         }
-        // 10, 11.
+        // The creature follows its body; it pulls inward only while clinging.
         PoseCreature();
         inwardPull.SetZero();
-        // 12. Clinging: the velocity is set outright.
+        // Clinging: the velocity is set outright.
         if (!jumping && onSurface) {
             footNormal = kFootNormalScale * groundNormal;
             inwardPull = -groundNormal;
@@ -237,16 +237,17 @@ void LevelScene::Update() {
             playerBody->SetLinearVelocity(v);
             ShowFeet();
         }
-        // 13. Dying.
+        // Dying: the creature is held still while the death sequence runs.
         if (dying) {
             HoldForSequence(*this);
             StepDeathSequence();
         }
-        // 14. The fixed step; contacts set flags for the next update.
+        // The fixed step; contacts set flags for the next update.
         world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
         world->ClearForces();
     }
-    // 15 to 17.
+    // The pop and the hazards animate, and the camera follows, even while
+    // the menu is open or the level is finishing.
     if (goalReached || dying || popSprite.sprite.getColor().a > 0) {
         popSprite.Step();
     }
@@ -254,9 +255,9 @@ void LevelScene::Update() {
         StepObstacles();
     }
     camera.Follow();
-    // 18.
+    // The ending sequences run on this clock reading.
     phaseTime = phaseClock.ElapsedSeconds();
-    // 19. Finishing.
+    // Finishing: the creature is held still while the finish sequence runs.
     if (goalReached && !menuOpen) {
         HoldForSequence(*this);
         StepFinishSequence();

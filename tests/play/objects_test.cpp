@@ -1,5 +1,5 @@
-// Friends, clouds, rotaters, animated sprites, and levels the design did not
-// plan for (more than five friends, no goal, no bounds).
+// Friends, clouds, rotaters, animated sprites, and levels the game is not
+// made for (more than five friends, no goal, no bounds).
 #include <algorithm>
 #include <climits>
 #include <cmath>
