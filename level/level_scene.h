@@ -54,6 +54,7 @@ class LevelScene : public VZScene {
     // The running level (level_update.cpp).
     void ScanGround();
     void EndJumpAlongFloor();
+    bool CoreTouches(const b2Body* body) const;  // the creature's solid core, not its halo
     void StepDeathSequence();
     void StepFinishSequence();
 

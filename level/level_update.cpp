@@ -215,7 +215,6 @@ void LevelScene::Update() {
         StepFriendWobble();
         // What the creature touches, and which way is away from it.
         ScanGround();
-        EndJumpAlongFloor();
         // The screen clears once the level has shown for a moment.
         if (!goalReached && !dying && phaseTime > kFadeInStart) {
             const int alpha = fadeOverlay.getFillColor().a;
@@ -245,6 +244,9 @@ void LevelScene::Update() {
         // The fixed step; contacts set flags for the next update.
         world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
         world->ClearForces();
+        // Last, so that the steering of the next pass already sees a jump
+        // that ended here.
+        EndJumpAlongFloor();
     }
     // The pop and the hazards animate, and the camera follows, even while
     // the menu is open or the level is finishing.
@@ -264,13 +266,14 @@ void LevelScene::Update() {
     }
 }
 
-// A jump off a wall at its foot pushes the creature along the floor it still
-// touches: no new contact ever comes to end that jump, and it would slide on
+// A jump off a wall at its foot pushes the creature along the floor its core
+// rests on: no new contact ever comes to end that jump, and it would slide on
 // out of the player's hands. Such a jump ends as soon as it is not leaving
-// the floor.
+// the floor. A creature whose core is still above the floor is left alone:
+// it comes down onto it, and that landing ends the jump.
 void LevelScene::EndJumpAlongFloor() {
     const b2Vec2 gravity = world->GetGravity();
-    if (!jumping || !onSurface || gravity.Length() < kEpsilon) {
+    if (!jumping || !onSurface || gravity.Length() < kEpsilon || !CoreTouches(groundBody)) {
         return;
     }
     const b2Vec2 down = (1.0f / gravity.Length()) * gravity;
@@ -284,6 +287,22 @@ void LevelScene::EndJumpAlongFloor() {
     if (b2Dot(v, groundNormal) < kLeavingSpeed) {
         jumping = false;
     }
+}
+
+bool LevelScene::CoreTouches(const b2Body* body) const {
+    for (b2ContactEdge* edge = playerBody->GetContactList(); edge != nullptr; edge = edge->next) {
+        const b2Contact* contact = edge->contact;
+        if (edge->other != body || !contact->IsTouching()) {
+            continue;
+        }
+        const b2Fixture* mine = contact->GetFixtureA()->GetBody() == playerBody
+                                    ? contact->GetFixtureA()
+                                    : contact->GetFixtureB();
+        if (!mine->IsSensor()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void LevelScene::ScanGround() {
