@@ -25,19 +25,32 @@ constexpr std::size_t kBodyPoints = 40;
 constexpr float kGazeFactor = 0.012f;  // metres of pupil shift per m/s of steering
 constexpr float kGazeLift = 3.0f;      // how much the surface normal adds to the gaze
 
-constexpr float kFootSkin = 0.15f;      // the feet's upper corners sit this far along the normal
-constexpr float kSweepStep = 0.02f;     // metres the side rays' end moves per miss
-constexpr int kMaxSweepTries = 200;     // after this many misses the old point stays
-constexpr float kMinRayLength = 1e-6f;  // shorter rays are never cast
+constexpr float kFootSkin = 0.15f;       // the feet's upper corners sit this far along the normal
+constexpr float kSweepStep = 0.02f;      // metres the side rays' end moves per miss
+constexpr int kMaxSweepTries = 200;      // after this many misses the old point stays
+constexpr float kMinRayLength = 1e-6f;   // shorter rays are never cast
+constexpr float kMaxRayLength = 100.0f;  // the feet's rays are under 2 m
 
 sf::Vector2f ToPixels(const b2Vec2& v) {
     return sf::Vector2f(v.x * kPixelsPerMetre, v.y * kPixelsPerMetre);
 }
 
+// Box2D aborts on a ray whose ends are the same floats. Ends meant to differ
+// can still be equal far from the origin, where floats are coarse, and a
+// body flung out of range can carry infinities (whose difference is NaN): so
+// the ends are judged by their actual difference, which must be finite and
+// of a real length.
+bool Castable(const b2Vec2& from, const b2Vec2& to) {
+    const b2Vec2 d = to - from;
+    const float lengthSquared = d.LengthSquared();
+    return from.IsValid() && to.IsValid() && lengthSquared >= kMinRayLength * kMinRayLength &&
+           lengthSquared <= kMaxRayLength * kMaxRayLength;
+}
+
 // Casts one world ray; true with the nearest solid hit in *point.
 bool CastRay(b2World* world, const b2Vec2& from, const b2Vec2& to, b2Vec2* point) {
-    if ((to - from).LengthSquared() < kMinRayLength * kMinRayLength) {
-        return false;  // Box2D aborts on a zero-length ray
+    if (!Castable(from, to)) {
+        return false;
     }
     RayCastGlorbleCallback callback;
     world->RayCast(&callback, from, to);

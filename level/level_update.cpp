@@ -326,6 +326,12 @@ void LevelScene::ScanGround() {
         groundBody = other;
         onSurface = true;
 
+        // The distance routine needs finite transforms; far out of range its
+        // witness points can come back infinite or NaN. Either way such a
+        // contact leaves the normal as it was.
+        if (!playerBody->GetTransform().p.IsValid() || !other->GetTransform().p.IsValid()) {
+            continue;
+        }
         b2DistanceInput input;
         input.proxyA.Set(halo->GetShape(), 0);
         input.proxyB.Set(otherFixture->GetShape(), 0);
@@ -342,6 +348,9 @@ void LevelScene::ScanGround() {
         const b2Vec2 q = (c - output.pointB).Length() > (c - output.pointA).Length()
                              ? output.pointB
                              : output.pointA;
+        if (!(c - q).IsValid()) {
+            continue;
+        }
         groundNormal = c - q;
         if (groundNormal.Length() >= kEpsilon) {
             groundNormal.Normalize();

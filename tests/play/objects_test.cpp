@@ -202,6 +202,32 @@ TEST_F(PlayTest, ALevelWithoutGoalAndBoundsRunsAndFinishes) {
     EXPECT_EQ(scene.loadedLevelPath, "01/01_02.lvl");
 }
 
+// The level file keeps bodies within 10000 m of the origin, but the creature
+// can still end up where floats are coarse: there a ray's two ends, meant to
+// lie apart, round to the same value, and the physics can fling the creature
+// to infinity. Ground that far out (built here past the loader) must leave
+// the feet and the ground scan without a ray of no length or a NaN normal.
+TEST_F(PlayTest, PlaySurvivesGroundWhereFloatsAreCoarse) {
+    Enter("bare.lvl");
+    for (const float x : {0.0f, 0.5f}) {
+        b2BodyDef def;
+        def.position.Set(x, -3.4e38f);
+        b2PolygonShape box;
+        box.SetAsBox(1.0f, 1.0f);
+        scene.world->CreateBody(&def)->CreateFixture(&box, 0.0f);
+    }
+    PlaceAt(0.0f, -3.4e38f);
+    Hold({"moveRight"});
+    Step(30);
+    Press("jump");
+    Hold({"moveUp"});
+    Step(30);
+    Hold({"moveLeft", "moveDown"});
+    Step(60);
+    EXPECT_EQ(sceneStack.Top(), &scene);
+    EXPECT_TRUE(scene.groundNormal.IsValid());
+}
+
 struct AnimationCase {
     const char* name;
     int frameCount, ticksPerFrame;
