@@ -1,10 +1,10 @@
 // The running level: steering, jumping, the in-level menu, one update of the
 // world, the ground scan and the two timed endings (death and finish).
 #include <box2d/b2_distance.h>
-#include <SFML/Window/Joystick.hpp>
 #include <algorithm>
 
 #include "input/input_bindings.h"
+#include "input/stick.h"
 #include "level/creature.h"
 #include "level/level_scene.h"
 #include "level/units.h"
@@ -131,8 +131,9 @@ void LevelScene::HandleHeldInput() {
         return;  // steering is kept as it was
     }
     steer.SetZero();
-    const float stickX = sf::Joystick::getAxisPosition(0, sf::Joystick::X);
-    const float stickY = sf::Joystick::getAxisPosition(0, sf::Joystick::Y);
+    const sf::Vector2f stick = StickPosition();
+    const float stickX = stick.x;
+    const float stickY = stick.y;
     if (stickX > kStickDeadZone) {
         steer.x += 1.0f;
     }

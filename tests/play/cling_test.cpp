@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "input/stick.h"
 #include "play_test_support.h"
 
 namespace play {
@@ -13,7 +14,8 @@ struct ClingCase {
     const char* name;
     float x, y;  // where the creature starts: 0.45 m from the surface
     std::vector<const char*> held;
-    b2Vec2 velocity;  // what the clinging sets
+    b2Vec2 velocity;           // what the clinging sets
+    sf::Vector2f stick{0, 0};  // joystick 0, on its -100..100 scale
 };
 
 class ClingVelocity : public PlayTest, public ::testing::WithParamInterface<ClingCase> {};
@@ -29,6 +31,7 @@ TEST_P(ClingVelocity, IsSurfaceVelocityPlusSteeringPlusInwardPull) {
     for (const char* action : c.held) {
         keyState.Apply(KeyEvent(sf::Event::KeyPressed, KeyOf(action)));
     }
+    PlaceStick(c.stick);
     // The first clinging update still steers with the ground normal of the
     // update before (none yet); the second is the steady one.
     ASSERT_TRUE(StepUntil([&] { return scene.onSurface; }, 5));
@@ -36,6 +39,7 @@ TEST_P(ClingVelocity, IsSurfaceVelocityPlusSteeringPlusInwardPull) {
     ASSERT_TRUE(scene.onSurface);
     ASSERT_FALSE(scene.jumping);
     const b2Vec2 v = Velocity() - b2Vec2(0.0f, kGravityStep);
+    ReleaseStick();
     EXPECT_NEAR(v.x, c.velocity.x, 1e-4f);
     EXPECT_NEAR(v.y, c.velocity.y, 1e-4f);
 }
@@ -49,7 +53,25 @@ INSTANTIATE_TEST_SUITE_P(
         ClingCase{"wall_no_key", 20.45f, 0.0f, {}, {5.5f, 0.0f}},
         ClingCase{"wall_up", 20.45f, 0.0f, {"moveUp"}, {5.5f, -4.5f}},
         ClingCase{"ceiling_no_key", 40.0f, -4.45f, {}, {0.0f, -5.5f}},
-        ClingCase{"moving_floor", 60.0f, 4.45f, {}, {1.0f, 5.5f}}),
+        ClingCase{"moving_floor", 60.0f, 4.45f, {}, {1.0f, 5.5f}},
+        // The stick steers beyond 30 either way, one step as a key does.
+        ClingCase{"floor_stick_right", 0.0f, 4.45f, {}, {4.5f, 5.5f}, {100.0f, 0.0f}},
+        ClingCase{"floor_stick_just_right", 0.0f, 4.45f, {}, {4.5f, 5.5f}, {30.5f, 0.0f}},
+        ClingCase{"floor_stick_in_dead_zone", 0.0f, 4.45f, {}, {0.0f, 5.5f}, {30.0f, -30.0f}},
+        ClingCase{"floor_stick_left", 0.0f, 4.45f, {}, {-4.5f, 5.5f}, {-31.0f, 0.0f}},
+        // Stick and key the same way count once after normalising.
+        ClingCase{
+            "floor_stick_and_key_right", 0.0f, 4.45f, {"moveRight"}, {4.5f, 5.5f}, {100.0f, 0.0f}},
+        ClingCase{
+            "floor_stick_against_key", 0.0f, 4.45f, {"moveLeft"}, {0.0f, 5.5f}, {100.0f, 0.0f}},
+        // Diagonal: (1, -1) normalised, 4.5 / sqrt 2 each way, less the normal.
+        ClingCase{"floor_stick_up_right",
+                  0.0f,
+                  4.45f,
+                  {},
+                  {3.1819805f, 5.5f - 3.1819805f},
+                  {100.0f, -100.0f}},
+        ClingCase{"wall_stick_up", 20.45f, 0.0f, {}, {5.5f, -4.5f}, {0.0f, -31.0f}}),
     [](const ::testing::TestParamInfo<ClingCase>& p) { return p.param.name; });
 
 TEST_F(PlayTest, RestsOnAFloorWithNoKeyHeld) {
