@@ -25,19 +25,32 @@ constexpr std::size_t kBodyPoints = 40;
 constexpr float kGazeFactor = 0.012f;  // metres of pupil shift per m/s of steering
 constexpr float kGazeLift = 3.0f;      // how much the surface normal adds to the gaze
 
-constexpr float kFootSkin = 0.15f;      // the feet's upper corners sit this far along the normal
-constexpr float kSweepStep = 0.02f;     // metres the side rays' end moves per miss
-constexpr int kMaxSweepTries = 200;     // after this many misses the old point stays
-constexpr float kMinRayLength = 1e-6f;  // shorter rays are never cast
+constexpr float kFootSkin = 0.15f;       // the feet's upper corners sit this far along the normal
+constexpr float kSweepStep = 0.02f;      // metres the side rays' end moves per miss
+constexpr int kMaxSweepTries = 200;      // after this many misses the old point stays
+constexpr float kMinRayLength = 1e-6f;   // shorter rays are never cast
+constexpr float kMaxRayLength = 100.0f;  // the feet's rays are under 2 m
 
 sf::Vector2f ToPixels(const b2Vec2& v) {
     return sf::Vector2f(v.x * kPixelsPerMetre, v.y * kPixelsPerMetre);
 }
 
+// Box2D aborts on a ray whose ends are the same floats. Ends meant to differ
+// can still be equal far from the origin, where floats are coarse, and a
+// body flung out of range can carry infinities (whose difference is NaN): so
+// the ends are judged by their actual difference, which must be finite and
+// of a real length.
+bool Castable(const b2Vec2& from, const b2Vec2& to) {
+    const b2Vec2 d = to - from;
+    const float lengthSquared = d.LengthSquared();
+    return from.IsValid() && to.IsValid() && lengthSquared >= kMinRayLength * kMinRayLength &&
+           lengthSquared <= kMaxRayLength * kMaxRayLength;
+}
+
 // Casts one world ray; true with the nearest solid hit in *point.
 bool CastRay(b2World* world, const b2Vec2& from, const b2Vec2& to, b2Vec2* point) {
-    if ((to - from).LengthSquared() < kMinRayLength * kMinRayLength) {
-        return false;  // Box2D aborts on a zero-length ray
+    if (!Castable(from, to)) {
+        return false;
     }
     RayCastGlorbleCallback callback;
     world->RayCast(&callback, from, to);
@@ -62,7 +75,7 @@ bool SweepRay(b2World* world, const b2Vec2& from, b2Vec2 end, const b2Vec2& step
 }  // namespace
 
 void LevelScene::SetUpCreature() {
-    // 1. The body, only once per world: restarts after a death reuse it.
+    // The body, only once per world: restarts after a death reuse it.
     if (playerBody == nullptr) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
@@ -93,7 +106,7 @@ void LevelScene::SetUpCreature() {
 
     const sf::Vector2f spawn(spawnX * kPixelsPerMetre, spawnY * kPixelsPerMetre);
 
-    // 2. The body ellipse. SFML's circle spans (0,0)-(2r,2r); putting the origin
+    // The body ellipse. SFML's circle spans (0,0)-(2r,2r); putting the origin
     // 5 px left of its centre places the circle at (5, 0) from the origin, so
     // after the 1.6 stretch it bulges 8 px along the shape's own +x axis.
     bodyShape = sf::CircleShape(kBodyRadius, kBodyPoints);
@@ -103,20 +116,20 @@ void LevelScene::SetUpCreature() {
     TintCreatureShape(bodyShape, sf::Color::White);
     bodyShape.setPosition(spawn);
 
-    // 3, 4. The eyes; the sad eyes are loaded now for the finish sequence.
+    // The eyes; the sad eyes are loaded now for the finish sequence.
     eyesSprite = sf::Sprite(*GetImage("Common/eyes.png"));
     eyesSprite.setPosition(spawn);
     eyesSprite.setOrigin(48.0f, 65.0f);
     eyesSprite.setScale(0.9f, 0.8f);
     GetImage("Common/eyes-sad.png");
 
-    // 5. The pupils.
+    // The pupils.
     pupilsSprite = sf::Sprite(*GetImage("Common/pupils.png"));
     pupilsSprite.setColor(sf::Color::White);
     pupilsSprite.setPosition(spawn);
     pupilsSprite.setOrigin(32.0f, 55.0f);
 
-    // 6. The feet: a placeholder until the first ray casts. Their points are
+    // The feet: a placeholder until the first ray casts. Their points are
     // world pixels, so the shape itself stays at the origin, unturned.
     feetShape = sf::ConvexShape(5);
     feetShape.setPoint(0, sf::Vector2f(0.0f, 0.0f));
@@ -128,35 +141,35 @@ void LevelScene::SetUpCreature() {
     feetShape.setOrigin(0.0f, 0.0f);
     TintCreatureShape(feetShape, sf::Color::White);
 
-    // 7. The camera follows the creature.
+    // The camera follows the creature.
     camera.Reset();
     camera.target = playerBody;
     const sf::Vector2u size = window.getSize();
     camera.Resize(static_cast<float>(size.x), static_cast<float>(size.y));
 
-    // 8. To the spawn point; the velocity stays as it is.
+    // To the spawn point; the velocity stays as it is.
     playerBody->SetTransform(b2Vec2(spawnX, spawnY), 0.0f);
 }
 
 void LevelScene::PoseCreature() {
     const b2Vec2 c = playerBody->GetWorldCenter();
 
-    // 1. The pupils look where the player steers, and a little away from the surface.
+    // The pupils look where the player steers, and a little away from the surface.
     b2Vec2 look = steer;
     if (!jumping && onSurface) {
         look += kGazeLift * groundNormal;
     }
     look *= kGazeFactor;
 
-    // 2. Sounds are heard from the creature.
+    // Sounds are heard from the creature.
     sf::Listener::setPosition(c.x, c.y, 0.0f);
 
-    // 3. Placement.
+    // The body and eyes sit on the creature's centre.
     bodyShape.setPosition(ToPixels(c));
     eyesSprite.setPosition(ToPixels(c));
     pupilsSprite.setPosition(ToPixels(c + look));
 
-    // 4. The feet show only while clinging (ShowFeet).
+    // The feet show only while clinging (ShowFeet).
     feetShape.setFillColor(sf::Color(0, 0, 0, 0));
 }
 

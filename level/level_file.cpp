@@ -467,6 +467,24 @@ void ReadLevelFile(std::istream& in, const std::function<void(const LevelFileRec
     skipped.Flush(reader);
 }
 
+bool BeyondTheWorld(const LevelFileRecord& record) {
+    const auto within = [](float value, float limit) { return std::fabs(value) <= limit; };
+    switch (record.kind) {
+        case LevelKeyword::Spawn:
+        case LevelKeyword::Goal:
+        case LevelKeyword::Obstacle:
+        case LevelKeyword::Collectible:
+        case LevelKeyword::Polygon:
+        case LevelKeyword::Cloud:
+        case LevelKeyword::Rotater:
+            return !within(record.x, kMaxShapeCoordinate) || !within(record.y, kMaxShapeCoordinate);
+        case LevelKeyword::Gravity:
+            return !within(record.x, kMaxGravity) || !within(record.y, kMaxGravity);
+        default:
+            return false;
+    }
+}
+
 ShapeVerdict CheckShape(const std::vector<b2Vec2>& points) {
     if (points.size() < 3) {
         return ShapeVerdict::TooFewPoints;

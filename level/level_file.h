@@ -108,6 +108,13 @@ enum class ShapeVerdict {
 };
 constexpr float kMaxShapeCoordinate = 10000.0f;  // metres
 
+// Far from the origin floats grow too coarse for the physics: bodies and the
+// spawn point beyond kMaxShapeCoordinate on either axis, or a gravity beyond
+// kMaxGravity, would give rays of no length and runaway bodies. Such a record
+// is not applied (the checker reports it).
+constexpr float kMaxGravity = 1000.0f;  // metres per second squared, per axis
+bool BeyondTheWorld(const LevelFileRecord& record);
+
 ShapeVerdict CheckShape(const std::vector<b2Vec2>& points);
 const char* DescribeShapeVerdict(ShapeVerdict verdict);
 

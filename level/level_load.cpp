@@ -104,6 +104,9 @@ struct Loader {
     int friendsRead = 0;
 
     void Apply(const LevelFileRecord& rec) {
+        if (BeyondTheWorld(rec)) {
+            return;  // the checker reports it
+        }
         b2World& world = *scene.world;
         const b2Vec2 at(rec.x, rec.y);
         switch (rec.kind) {

@@ -46,15 +46,16 @@ class LevelScene : public VZScene {
     void AdvanceLevel(ProgressTable& progress);
 
     // The creature (creature.cpp).
-    void SetUpCreature();  // the creature steps of Activate
-    void PoseCreature();   // steps 1 to 4: gaze, listener, placement, feet hidden
-    void TurnCreature();   // step 5.1
-    void ShowFeet();       // step 5.2
+    void SetUpCreature();  // the creature's part of Activate
+    void PoseCreature();   // gaze, listener, placement; feet hidden
+    void TurnCreature();   // turned away from the surface clung to
+    void ShowFeet();       // feet cast down to that surface and shown
     void CastFeetRays();
 
     // The running level (level_update.cpp).
     void ScanGround();
     void EndJumpAlongFloor();
+    bool CoreTouches(const b2Body* body) const;  // the creature's solid core, not its halo
     void StepDeathSequence();
     void StepFinishSequence();
 

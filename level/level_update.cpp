@@ -1,10 +1,10 @@
 // The running level: steering, jumping, the in-level menu, one update of the
 // world, the ground scan and the two timed endings (death and finish).
 #include <box2d/b2_distance.h>
-#include <SFML/Window/Joystick.hpp>
 #include <algorithm>
 
 #include "input/input_bindings.h"
+#include "input/stick.h"
 #include "level/creature.h"
 #include "level/level_scene.h"
 #include "level/units.h"
@@ -131,8 +131,9 @@ void LevelScene::HandleHeldInput() {
         return;  // steering is kept as it was
     }
     steer.SetZero();
-    const float stickX = sf::Joystick::getAxisPosition(0, sf::Joystick::X);
-    const float stickY = sf::Joystick::getAxisPosition(0, sf::Joystick::Y);
+    const sf::Vector2f stick = StickPosition();
+    const float stickX = stick.x;
+    const float stickY = stick.y;
     if (stickX > kStickDeadZone) {
         steer.x += 1.0f;
     }
@@ -165,7 +166,7 @@ void LevelScene::HandleHeldInput() {
 }
 
 void LevelScene::HandleEvent(sf::Event event) {
-    // 1. A new window size (or full screen): go black and fade back in.
+    // A new window size (or full screen): go black and fade back in.
     if (event.type == sf::Event::Resized ||
         (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F)) {
         const sf::Vector2u size = window.getSize();
@@ -176,7 +177,7 @@ void LevelScene::HandleEvent(sf::Event event) {
         fadeOverlay.setFillColor(sf::Color(0, 0, 0, 255));
     }
 
-    // 2. Jump, with the last known ground normal, once until the next landing.
+    // Jump, with the last known ground normal, once until the next landing.
     if (!goalReached && !dying && !menuOpen && !jumping &&
         (inputBindings.IsActionPressed("jump", event) || IsJoystickButton(event, 0))) {
         jumpSound.play();
@@ -187,13 +188,13 @@ void LevelScene::HandleEvent(sf::Event event) {
         jumping = true;
     }
 
-    // 3. The in-level menu, in every state.
+    // The in-level menu opens and closes in every state.
     if (inputBindings.IsActionPressed("exit", event) || IsJoystickButton(event, 7) ||
         IsJoystickButton(event, 1)) {
         menuOpen = !menuOpen;
     }
 
-    // 4. Leaving the level from the menu.
+    // Leaving the level from the menu.
     if ((inputBindings.IsActionPressed("confirm", event) || IsJoystickButton(event, 0)) &&
         menuOpen) {
         music.stop();
@@ -203,29 +204,28 @@ void LevelScene::HandleEvent(sf::Event event) {
 
 void LevelScene::Update() {
     if (!menuOpen && !goalReached) {
-        // 3. The pop animation fades.
+        // The pop animation fades.
         if (popSprite.sprite.getColor().a > 0) {
             popSprite.sprite.setColor(
                 sf::Color(255, 255, 255, ClampAlpha(popSprite.sprite.getColor().a - kPopFade)));
         }
-        // 4 to 7. Level objects; friends touched in the last step are collected.
+        // Level objects; friends touched in the last step are collected.
         StepClouds();
         StepRotaters();
         CollectPendingFriends();
         StepFriendWobble();
-        // 8.
+        // What the creature touches, and which way is away from it.
         ScanGround();
-        EndJumpAlongFloor();
-        // 9. Fade-in.
+        // The screen clears once the level has shown for a moment.
         if (!goalReached && !dying && phaseTime > kFadeInStart) {
             const int alpha = fadeOverlay.getFillColor().a;
             fadeOverlay.setFillColor(
                 sf::Color(0, 0, 0, alpha > 0 ? ClampAlpha(alpha - kFadeInStep) : 0));
         }
-        // 10, 11.
+        // The creature follows its body; it pulls inward only while clinging.
         PoseCreature();
         inwardPull.SetZero();
-        // 12. Clinging: the velocity is set outright.
+        // Clinging: the velocity is set outright.
         if (!jumping && onSurface) {
             footNormal = kFootNormalScale * groundNormal;
             inwardPull = -groundNormal;
@@ -237,16 +237,20 @@ void LevelScene::Update() {
             playerBody->SetLinearVelocity(v);
             ShowFeet();
         }
-        // 13. Dying.
+        // Dying: the creature is held still while the death sequence runs.
         if (dying) {
             HoldForSequence(*this);
             StepDeathSequence();
         }
-        // 14. The fixed step; contacts set flags for the next update.
+        // The fixed step; contacts set flags for the next update.
         world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
         world->ClearForces();
+        // Last, so that the steering of the next pass already sees a jump
+        // that ended here.
+        EndJumpAlongFloor();
     }
-    // 15 to 17.
+    // The pop and the hazards animate, and the camera follows, even while
+    // the menu is open or the level is finishing.
     if (goalReached || dying || popSprite.sprite.getColor().a > 0) {
         popSprite.Step();
     }
@@ -254,22 +258,23 @@ void LevelScene::Update() {
         StepObstacles();
     }
     camera.Follow();
-    // 18.
+    // The ending sequences run on this clock reading.
     phaseTime = phaseClock.ElapsedSeconds();
-    // 19. Finishing.
+    // Finishing: the creature is held still while the finish sequence runs.
     if (goalReached && !menuOpen) {
         HoldForSequence(*this);
         StepFinishSequence();
     }
 }
 
-// A jump off a wall at its foot pushes the creature along the floor it still
-// touches: no new contact ever comes to end that jump, and it would slide on
+// A jump off a wall at its foot pushes the creature along the floor its core
+// rests on: no new contact ever comes to end that jump, and it would slide on
 // out of the player's hands. Such a jump ends as soon as it is not leaving
-// the floor.
+// the floor. A creature whose core is still above the floor is left alone:
+// it comes down onto it, and that landing ends the jump.
 void LevelScene::EndJumpAlongFloor() {
     const b2Vec2 gravity = world->GetGravity();
-    if (!jumping || !onSurface || gravity.Length() < kEpsilon) {
+    if (!jumping || !onSurface || gravity.Length() < kEpsilon || !CoreTouches(groundBody)) {
         return;
     }
     const b2Vec2 down = (1.0f / gravity.Length()) * gravity;
@@ -283,6 +288,22 @@ void LevelScene::EndJumpAlongFloor() {
     if (b2Dot(v, groundNormal) < kLeavingSpeed) {
         jumping = false;
     }
+}
+
+bool LevelScene::CoreTouches(const b2Body* body) const {
+    for (b2ContactEdge* edge = playerBody->GetContactList(); edge != nullptr; edge = edge->next) {
+        const b2Contact* contact = edge->contact;
+        if (edge->other != body || !contact->IsTouching()) {
+            continue;
+        }
+        const b2Fixture* mine = contact->GetFixtureA()->GetBody() == playerBody
+                                    ? contact->GetFixtureA()
+                                    : contact->GetFixtureB();
+        if (!mine->IsSensor()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void LevelScene::ScanGround() {
@@ -306,6 +327,12 @@ void LevelScene::ScanGround() {
         groundBody = other;
         onSurface = true;
 
+        // The distance routine needs finite transforms; far out of range its
+        // witness points can come back infinite or NaN. Either way such a
+        // contact leaves the normal as it was.
+        if (!playerBody->GetTransform().p.IsValid() || !other->GetTransform().p.IsValid()) {
+            continue;
+        }
         b2DistanceInput input;
         input.proxyA.Set(halo->GetShape(), 0);
         input.proxyB.Set(otherFixture->GetShape(), 0);
@@ -322,6 +349,9 @@ void LevelScene::ScanGround() {
         const b2Vec2 q = (c - output.pointB).Length() > (c - output.pointA).Length()
                              ? output.pointB
                              : output.pointA;
+        if (!(c - q).IsValid()) {
+            continue;
+        }
         groundNormal = c - q;
         if (groundNormal.Length() >= kEpsilon) {
             groundNormal.Normalize();

@@ -37,7 +37,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
 echo "== tests"
-ctest --test-dir "$root/build" --output-on-failure -j2 || status=1
+ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j2 || status=1
 echo "== tests with sanitizers"
-ctest --test-dir "$root/build-asan" --output-on-failure -j2 || status=1
+ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j2 || status=1
 exit $status

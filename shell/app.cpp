@@ -4,7 +4,6 @@
 
 #include <SFML/Audio/Listener.hpp>
 #include <algorithm>
-#include <cmath>
 #include <deque>
 
 #include "input/key_state.h"
@@ -21,10 +20,11 @@ void SetVolume(float volume) {
     sf::Listener::setGlobalVolume(soundCache.globalVolume);
 }
 
-// The listener reads back 39.9999962 after 40 was set: the volume always
-// moves in whole steps, so round what it reports before stepping from it.
+// SFML keeps the listener's volume as it was set (40 reads back as exactly
+// 40), so the steps start from what it reports. Sounds and music differ: they
+// read their volume back from OpenAL, 39.9999962 after 40.
 float ListenerVolume() {
-    return std::round(sf::Listener::getGlobalVolume());
+    return sf::Listener::getGlobalVolume();
 }
 
 // What every newly created window needs again: create() resets all of it.

@@ -310,6 +310,57 @@ INSTANTIATE_TEST_SUITE_P(
         BadShapeCase{"BoundsClockwise", "level 0 0 0 1 1 1 1 0"}),
     [](const ::testing::TestParamInfo<BadShapeCase>& p) { return p.param.name; });
 
+struct FarCase {
+    const char* name;
+    const char* text;
+    int bodies;      // in the world after loading
+    b2Vec2 spawn;    // (7, 7) before loading
+    b2Vec2 gravity;  // (0, 10) before loading
+};
+
+class FarRecordTest : public ::testing::TestWithParam<FarCase> {};
+
+// Far from the origin floats are too coarse for the physics: a body or spawn
+// point beyond 10000 m on an axis, or a gravity beyond 1000 m/s2, is not applied.
+TEST_P(FarRecordTest, AppliedOnlyWithinTheWorld) {
+    const FarCase& c = GetParam();
+    levelScene.spawnX = 7.0f;
+    levelScene.spawnY = 7.0f;
+    LoadedLevel level(c.text);
+    EXPECT_EQ(level.World().GetBodyCount(), c.bodies);
+    EXPECT_EQ(levelScene.spawnX, c.spawn.x);
+    EXPECT_EQ(levelScene.spawnY, c.spawn.y);
+    EXPECT_EQ(level.World().GetGravity(), c.gravity);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, FarRecordTest,
+    ::testing::Values(
+        FarCase{"SpawnAtTheEdge", "spawn 10000 -10000", 0, {10000, -10000}, {0, 10}},
+        FarCase{"SpawnBeyond", "spawn 0 -3.4e38", 0, {7, 7}, {0, 10}},
+        FarCase{"SpawnJustBeyond", "spawn 10000.01 0", 0, {7, 7}, {0, 10}},
+        FarCase{"PolygonsBeyond",
+                "polygon 0 -3.4e38 3 point 0 0 point 1 0 point 0 1 "
+                "polygon 2e4 0 3 point 0 0 point 1 0 point 0 1",
+                0,
+                {7, 7},
+                {0, 10}},
+        FarCase{"EachBodyBeyond",
+                "goal 0 2e4 collectible -2e4 0 obstacle o.png 1e5 0 1 0 4 64 64 "
+                "cloud 0 c.png 0 1e6 1 0 3 c_point 0 0 c_point 1 0 c_point 0 1 "
+                "rotater 0 r.png 3e38 0 1 0 3 2 r_point 0 0 r_point 1 0 r_point 0 1",
+                0,
+                {7, 7},
+                {0, 10}},
+        FarCase{"BodiesWithin",
+                "goal 0 1e4 collectible -1e4 0 polygon 9999 9999 3 point 0 0 point 1 0 point 0 1",
+                3,
+                {7, 7},
+                {0, 10}},
+        FarCase{"GravityAtTheLimit", "gravity -1000 1000", 0, {7, 7}, {-1000, 1000}},
+        FarCase{"GravityBeyond", "gravity 0 3e38 gravity 1001 0", 0, {7, 7}, {0, 10}}),
+    [](const ::testing::TestParamInfo<FarCase>& p) { return p.param.name; });
+
 TEST(LoadLevel, ImageLayerOutsideZeroToFourIsLeftOut) {
     LoadedLevel level("image 5 a.png 0 0 0 1 image -1 a.png 0 0 0 1 image 4 a.png 0 0 0 1");
     std::size_t pictures = 0;

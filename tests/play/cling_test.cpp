@@ -1,8 +1,10 @@
 // Clinging, steering, jumping and the creature's pose, on the surfaces fixture.
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "input/stick.h"
 #include "play_test_support.h"
 
 namespace play {
@@ -12,7 +14,8 @@ struct ClingCase {
     const char* name;
     float x, y;  // where the creature starts: 0.45 m from the surface
     std::vector<const char*> held;
-    b2Vec2 velocity;  // what the clinging sets
+    b2Vec2 velocity;           // what the clinging sets
+    sf::Vector2f stick{0, 0};  // joystick 0, on its -100..100 scale
 };
 
 class ClingVelocity : public PlayTest, public ::testing::WithParamInterface<ClingCase> {};
@@ -28,6 +31,7 @@ TEST_P(ClingVelocity, IsSurfaceVelocityPlusSteeringPlusInwardPull) {
     for (const char* action : c.held) {
         keyState.Apply(KeyEvent(sf::Event::KeyPressed, KeyOf(action)));
     }
+    PlaceStick(c.stick);
     // The first clinging update still steers with the ground normal of the
     // update before (none yet); the second is the steady one.
     ASSERT_TRUE(StepUntil([&] { return scene.onSurface; }, 5));
@@ -35,6 +39,7 @@ TEST_P(ClingVelocity, IsSurfaceVelocityPlusSteeringPlusInwardPull) {
     ASSERT_TRUE(scene.onSurface);
     ASSERT_FALSE(scene.jumping);
     const b2Vec2 v = Velocity() - b2Vec2(0.0f, kGravityStep);
+    ReleaseStick();
     EXPECT_NEAR(v.x, c.velocity.x, 1e-4f);
     EXPECT_NEAR(v.y, c.velocity.y, 1e-4f);
 }
@@ -48,7 +53,25 @@ INSTANTIATE_TEST_SUITE_P(
         ClingCase{"wall_no_key", 20.45f, 0.0f, {}, {5.5f, 0.0f}},
         ClingCase{"wall_up", 20.45f, 0.0f, {"moveUp"}, {5.5f, -4.5f}},
         ClingCase{"ceiling_no_key", 40.0f, -4.45f, {}, {0.0f, -5.5f}},
-        ClingCase{"moving_floor", 60.0f, 4.45f, {}, {1.0f, 5.5f}}),
+        ClingCase{"moving_floor", 60.0f, 4.45f, {}, {1.0f, 5.5f}},
+        // The stick steers beyond 30 either way, one step as a key does.
+        ClingCase{"floor_stick_right", 0.0f, 4.45f, {}, {4.5f, 5.5f}, {100.0f, 0.0f}},
+        ClingCase{"floor_stick_just_right", 0.0f, 4.45f, {}, {4.5f, 5.5f}, {30.5f, 0.0f}},
+        ClingCase{"floor_stick_in_dead_zone", 0.0f, 4.45f, {}, {0.0f, 5.5f}, {30.0f, -30.0f}},
+        ClingCase{"floor_stick_left", 0.0f, 4.45f, {}, {-4.5f, 5.5f}, {-31.0f, 0.0f}},
+        // Stick and key the same way count once after normalising.
+        ClingCase{
+            "floor_stick_and_key_right", 0.0f, 4.45f, {"moveRight"}, {4.5f, 5.5f}, {100.0f, 0.0f}},
+        ClingCase{
+            "floor_stick_against_key", 0.0f, 4.45f, {"moveLeft"}, {0.0f, 5.5f}, {100.0f, 0.0f}},
+        // Diagonal: (1, -1) normalised, 4.5 / sqrt 2 each way, less the normal.
+        ClingCase{"floor_stick_up_right",
+                  0.0f,
+                  4.45f,
+                  {},
+                  {3.1819805f, 5.5f - 3.1819805f},
+                  {100.0f, -100.0f}},
+        ClingCase{"wall_stick_up", 20.45f, 0.0f, {}, {5.5f, -4.5f}, {0.0f, -31.0f}}),
     [](const ::testing::TestParamInfo<ClingCase>& p) { return p.param.name; });
 
 TEST_F(PlayTest, RestsOnAFloorWithNoKeyHeld) {
@@ -132,7 +155,12 @@ TEST_F(PlayTest, AJumpOffAWallAtItsFootEndsOnTheFloor) {
     Press("jump");
     Step();
     EXPECT_LT(Velocity().x, -1.0f);  // pushed off the wall
-    Step(10);
+    // Once the jump has ended, the steering is taken afresh: nothing pulls
+    // the creature back toward the wall it left.
+    for (int i = 0; i < 10; ++i) {
+        Step();
+        EXPECT_LT(Velocity().x, 0.1f) << "update " << i + 1 << " after the jump";
+    }
     EXPECT_FALSE(scene.jumping);
     EXPECT_NEAR(scene.groundNormal.y, -1.0f, 1e-3f);
     EXPECT_GT(Position().x, 7.0f);  // not slid away
@@ -141,20 +169,104 @@ TEST_F(PlayTest, AJumpOffAWallAtItsFootEndsOnTheFloor) {
     EXPECT_NEAR(Velocity().x, -4.5f, 0.05f);
 }
 
-// The landing sound: a long silent buffer, so that "playing" lasts; the test
-// stops it after the landing and watches that nothing starts it again.
-TEST_F(PlayTest, ALandingIsHeardOnce) {
-    Enter("surfaces.lvl");
-    sf::SoundBuffer silence;
-    const std::vector<sf::Int16> samples(44100 * 10, 0);
-    ASSERT_TRUE(silence.loadFromSamples(samples.data(), samples.size(), 1, 44100));
+// The landing sound gets a long silent buffer, so that "playing" lasts until a
+// test stops it; false when there is no audio device to play it on.
+bool ListenForLandings(LevelScene& scene) {
+    static sf::SoundBuffer silence;
+    if (silence.getSampleCount() == 0) {
+        const std::vector<sf::Int16> samples(44100 * 10, 0);
+        silence.loadFromSamples(samples.data(), samples.size(), 1, 44100);
+    }
     scene.landSound.setBuffer(silence);
     scene.landSound.play();
-    if (scene.landSound.getStatus() != sf::Sound::Playing) {
+    const bool heard = scene.landSound.getStatus() == sf::Sound::Playing;
+    scene.landSound.stop();
+    if (!heard) {
         scene.landSound.resetBuffer();
+    }
+    return heard;
+}
+
+// How a jump ends: with a landing, heard, when the creature comes down onto
+// something; or, silently, at once on the floor its core never left. Updates
+// are counted from the jump to the first update that finds it over.
+struct JumpEndCase {
+    const char* name;
+    const char* fixture;
+    float gravity;  // m/s2, downward
+    float x, y;     // where the creature is placed
+    int settle;     // updates clinging there before the jump
+    bool heard;     // ended by a landing
+    int minUpdates, maxUpdates;
+    float minTravel;  // metres between the jump and its end, at least
+    float rise;       // metres above the start at the top of the jump (0: not measured)
+};
+
+class JumpEnd : public PlayTest, public ::testing::WithParamInterface<JumpEndCase> {};
+
+TEST_P(JumpEnd, EndsWhereTheGamesRulesSay) {
+    const JumpEndCase& c = GetParam();
+    Enter(c.fixture);
+    if (!ListenForLandings(scene)) {
         GTEST_SKIP() << "no audio device (set ALSOFT_DRIVERS=null)";
     }
+    scene.world->SetGravity(b2Vec2(0.0f, c.gravity));
+    PlaceAt(c.x, c.y);
+    Hold({});
+    Step(c.settle);
+    ASSERT_TRUE(scene.onSurface);
+    ASSERT_FALSE(scene.jumping);
+    const b2Vec2 start = Position();
+
+    Press("jump");
+    float top = start.y;
+    int updates = 0;
+    while (updates < 300) {
+        Step();
+        ++updates;
+        top = std::min(top, Position().y);
+        if (!scene.jumping) {
+            break;
+        }
+    }
+    EXPECT_FALSE(scene.jumping);
+    EXPECT_GE(updates, c.minUpdates);
+    EXPECT_LE(updates, c.maxUpdates);
+    EXPECT_GE((Position() - start).Length(), c.minTravel);
+    EXPECT_EQ(scene.landSound.getStatus() == sf::Sound::Playing, c.heard);
+    if (c.rise > 0.0f) {
+        EXPECT_NEAR(start.y - top, c.rise, 0.08f);
+    }
     scene.landSound.stop();
+    scene.landSound.resetBuffer();
+}
+
+// A jump of 6 m/s straight up rises 36 / (2 g) (less half an update's travel)
+// and comes back to where the halo meets the floor again, 0.2 m above the
+// rest, after (6 + sqrt(36 - 0.4 g)) / g seconds. Off the wall, 0.1 m above
+// the floor, the creature drops onto it in sqrt(2 x 0.1 / 10) s, about 8
+// updates, flying 6 m/s along it.
+INSTANTIATE_TEST_SUITE_P(
+    Rule, JumpEnd,
+    ::testing::Values(JumpEndCase{"wall_at_its_foot", "wall-foot.lvl", 10.0f, 8.59f, 4.59f, 60,
+                                  false, 1, 5, 0.1f, 0.0f},
+                      JumpEndCase{"wall_a_little_above_the_floor", "wall-foot.lvl", 10.0f, 8.59f,
+                                  4.49f, 3, true, 6, 11, 0.6f, 0.0f},
+                      JumpEndCase{"floor_gravity_10", "surfaces.lvl", 10.0f, 0.0f, 4.45f, 60, true,
+                                  68, 72, 0.0f, 1.75f},
+                      JumpEndCase{"floor_gravity_15", "surfaces.lvl", 15.0f, 0.0f, 4.45f, 60, true,
+                                  45, 48, 0.0f, 1.15f},
+                      JumpEndCase{"floor_gravity_6", "surfaces.lvl", 6.0f, 0.0f, 4.45f, 60, true,
+                                  116, 120, 0.0f, 2.95f}),
+    [](const ::testing::TestParamInfo<JumpEndCase>& p) { return p.param.name; });
+
+// The test stops the sound after the landing and watches that nothing starts
+// it again.
+TEST_F(PlayTest, ALandingIsHeardOnce) {
+    Enter("surfaces.lvl");
+    if (!ListenForLandings(scene)) {
+        GTEST_SKIP() << "no audio device (set ALSOFT_DRIVERS=null)";
+    }
 
     PlaceAt(0.0f, 4.45f);
     Step(30);

@@ -1,5 +1,5 @@
-// Friends, clouds, rotaters, animated sprites, and levels the design did not
-// plan for (more than five friends, no goal, no bounds).
+// Friends, clouds, rotaters, animated sprites, and levels the game is not
+// made for (more than five friends, no goal, no bounds).
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -200,6 +200,32 @@ TEST_F(PlayTest, ALevelWithoutGoalAndBoundsRunsAndFinishes) {
     scene.goalReached = true;
     ASSERT_TRUE(StepUntil([&] { return progressTable.records[0][0].completed; }, 200));
     EXPECT_EQ(scene.loadedLevelPath, "01/01_02.lvl");
+}
+
+// The level file keeps bodies within 10000 m of the origin, but the creature
+// can still end up where floats are coarse: there a ray's two ends, meant to
+// lie apart, round to the same value, and the physics can fling the creature
+// to infinity. Ground that far out (built here past the loader) must leave
+// the feet and the ground scan without a ray of no length or a NaN normal.
+TEST_F(PlayTest, PlaySurvivesGroundWhereFloatsAreCoarse) {
+    Enter("bare.lvl");
+    for (const float x : {0.0f, 0.5f}) {
+        b2BodyDef def;
+        def.position.Set(x, -3.4e38f);
+        b2PolygonShape box;
+        box.SetAsBox(1.0f, 1.0f);
+        scene.world->CreateBody(&def)->CreateFixture(&box, 0.0f);
+    }
+    PlaceAt(0.0f, -3.4e38f);
+    Hold({"moveRight"});
+    Step(30);
+    Press("jump");
+    Hold({"moveUp"});
+    Step(30);
+    Hold({"moveLeft", "moveDown"});
+    Step(60);
+    EXPECT_EQ(sceneStack.Top(), &scene);
+    EXPECT_TRUE(scene.groundNormal.IsValid());
 }
 
 struct AnimationCase {

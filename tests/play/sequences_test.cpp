@@ -180,6 +180,55 @@ TEST_F(PlayTest, ConfirmLeavesTheLevelOnlyFromTheMenu) {
     EXPECT_EQ(scene.world, nullptr);
 }
 
+struct MusicCase {
+    const char* name;
+    const char* next;   // the level entered after music.lvl
+    const char* track;  // what plays there
+    bool goesOn;        // the track plays on from where it was
+};
+
+class MusicAcrossLevels : public PlayTest, public ::testing::WithParamInterface<MusicCase> {};
+
+// A level starts its track on entry; the next level keeps it playing unless it
+// names another, which starts from its beginning; leaving a level through its
+// menu stops the music.
+TEST_P(MusicAcrossLevels, StartsGoesOnAndStopsWhenTheLevelIsLeft) {
+    const MusicCase& c = GetParam();
+    music.stop();
+    currentMusicPath.clear();
+    Enter("music.lvl");
+    EXPECT_EQ(currentMusicPath, "Common/music-01.ogg");
+    ASSERT_EQ(music.getStatus(), sf::Music::Playing);
+    EXPECT_NEAR(music.getVolume(), 80.0f, 0.01f);  // read back from OpenAL: not exact
+    // Far into the track, so that a restart would show.
+    music.setPlayingOffset(sf::seconds(5.0f));
+    Step(10);
+
+    sceneStack.Switch(levelScene, Fixture(c.next), "Game/level.input");
+    EXPECT_EQ(currentMusicPath, c.track);
+    EXPECT_EQ(music.getStatus(), sf::Music::Playing);
+    EXPECT_EQ(music.getPlayingOffset() >= sf::seconds(5.0f), c.goesOn)
+        << music.getPlayingOffset().asSeconds() << " s into the track";
+    Step(10);
+    EXPECT_EQ(music.getStatus(), sf::Music::Playing);
+
+    Press("exit");
+    Step();
+    EXPECT_EQ(music.getStatus(), sf::Music::Playing);  // the menu alone keeps it
+    Press("confirm");
+    Step();
+    EXPECT_EQ(sceneStack.Top(), &Idle());
+    EXPECT_EQ(music.getStatus(), sf::Music::Stopped);
+    currentMusicPath.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, MusicAcrossLevels,
+    ::testing::Values(MusicCase{"same_track", "music-same.lvl", "Common/music-01.ogg", true},
+                      MusicCase{"no_music_record", "bare.lvl", "Common/music-01.ogg", true},
+                      MusicCase{"another_track", "music-other.lvl", "Common/music-02.ogg", false}),
+    [](const ::testing::TestParamInfo<MusicCase>& p) { return p.param.name; });
+
 TEST_F(PlayTest, JoystickButtonZeroJumpsWhenTheMenuIsClosed) {
     Enter("surfaces.lvl");
     PlaceAt(0.0f, 4.45f);

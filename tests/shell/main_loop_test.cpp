@@ -213,7 +213,7 @@ TEST_P(VolumeTest, VolumeAfterTheEvents) {
     RunPass(appState);
 
     EXPECT_EQ(soundCache.globalVolume, GetParam().expectedVolume);
-    EXPECT_NEAR(sf::Listener::getGlobalVolume(), GetParam().expectedVolume, 0.001f);
+    EXPECT_EQ(sf::Listener::getGlobalVolume(), GetParam().expectedVolume);
     EXPECT_FALSE(appState.fullScreen);
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "level/level_scene.h"
 #include "shell/app.h"
@@ -177,5 +178,67 @@ TEST_F(LevelWindowTest, MenuStandsAloneOnTheBackground) {
     EXPECT_NEAR(Count(shot, kMenu), 300 * 225, 2000);
     levelScene.menuOpen = false;
 }
+
+struct CounterCase {
+    const char* name;
+    std::vector<int> collectedBefore;  // friend flags set in the progress record
+    sf::Color shown;                   // the counter picture's colour
+};
+
+// The counter pictures: one solid colour each, 90 by 36 pixels, none of them
+// anywhere else in the level.
+const sf::Color kCounterNone(10, 200, 200);
+const sf::Color kCounterOne(200, 10, 200);
+const sf::Color kCounterTwo(200, 200, 10);
+const sf::Color kCounterFive(10, 10, 200);
+
+class CounterOnScreen : public LevelWindowTest,
+                        public ::testing::WithParamInterface<CounterCase> {};
+
+// The heads-up counter stands at (40, 30) on the screen, whatever the camera
+// does, showing the picture for the number of friends collected so far.
+TEST_P(CounterOnScreen, ShowsThePictureForTheFriendsCollected) {
+    const CounterCase& c = GetParam();
+    MakePicture("Common/friend-bubble.png", 90, 36, kCounterNone);
+    MakePicture("Common/friend-bubble-1.png", 90, 36, kCounterOne);
+    MakePicture("Common/friend-bubble-2.png", 90, 36, kCounterTwo);
+    MakePicture("Common/friend-bubble-5.png", 90, 36, kCounterFive);
+    for (int i : c.collectedBefore) {
+        progressTable.Current()->friendsCollected[i] = true;
+    }
+    sceneStack.Push(levelScene, "01/01_01.lvl", "Game/level.input");
+    const sf::Image shot = RunAndShoot(c.name);
+    // The screen view of a 960 by 620 window is 2560 pixels wide (twice 1280):
+    // the 90 by 36 picture at (40, 30) covers (15, 11.25) to (48.75, 24.75).
+    const float scale = 960.0f / 2560.0f;
+    const sf::FloatRect counter(40.0f * scale, 30.0f * scale, 90.0f * scale, 36.0f * scale);
+    int shown = 0;
+    for (unsigned y = 0; y < 100; ++y) {
+        for (unsigned x = 0; x < 150; ++x) {
+            const float left = static_cast<float>(x), top = static_cast<float>(y);
+            const bool whollyInside = left >= counter.left && top >= counter.top &&
+                                      left + 1.0f <= counter.left + counter.width &&
+                                      top + 1.0f <= counter.top + counter.height;
+            const bool touching = counter.intersects(sf::FloatRect(left, top, 1.0f, 1.0f));
+            const bool isCounter = shot.getPixel(x, y) == c.shown;
+            shown += isCounter ? 1 : 0;
+            if (whollyInside) {
+                EXPECT_TRUE(isCounter) << x << ", " << y;
+            } else if (!touching) {
+                EXPECT_FALSE(isCounter) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GE(shown, 33 * 12);  // the pixels wholly inside
+    EXPECT_EQ(Count(shot, c.shown), shown) << "the counter shows once, nowhere else";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Friends, CounterOnScreen,
+    ::testing::Values(CounterCase{"counter_none", {}, kCounterNone},
+                      CounterCase{"counter_one", {4}, kCounterOne},
+                      CounterCase{"counter_two", {1, 3}, kCounterTwo},
+                      CounterCase{"counter_five", {0, 1, 2, 3, 4}, kCounterFive}),
+    [](const ::testing::TestParamInfo<CounterCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

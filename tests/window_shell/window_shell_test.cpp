@@ -143,7 +143,7 @@ TEST_F(WindowShellTest, StartUpOpensAFixedStartWindowAtVolume40) {
     EXPECT_EQ(appState.windowSettings.stencilBits, 8u);
     EXPECT_EQ(appState.windowSettings.antialiasingLevel, 4u);
     EXPECT_EQ(soundCache.globalVolume, 40.0f);
-    EXPECT_NEAR(sf::Listener::getGlobalVolume(), 40.0f, 0.001f);
+    EXPECT_EQ(sf::Listener::getGlobalVolume(), 40.0f);
     EXPECT_EQ(progressTable.currentChapter, 1);
     EXPECT_EQ(progressTable.currentLevel, 1);
     EXPECT_FALSE(progressTable.gameFinished);

@@ -46,6 +46,15 @@ class Checker {
         : dataDir(data), problems(sink) {}
 
     void Record(const LevelFileRecord& rec) {
+        if (BeyondTheWorld(rec)) {
+            const bool gravity = rec.kind == LevelKeyword::Gravity;
+            Error(rec.where, std::string("\"") + KeywordName(rec.kind) + "\" record " +
+                                 (gravity ? "of " : "at ") + Metres(b2Vec2(rec.x, rec.y)) +
+                                 (gravity ? ": gravity beyond 1000 m/s2"
+                                          : ": beyond 10000 m from the origin on x or y") +
+                                 "; the record is not applied");
+            return;
+        }
         switch (rec.kind) {
             case LevelKeyword::Background:
                 for (int c : {rec.red, rec.green, rec.blue}) {

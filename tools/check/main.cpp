@@ -6,7 +6,7 @@
 //
 // Level names are relative to DIR (default: the working directory), as the game
 // names them ("01/01_01.lvl"); with no names, every "NN/NN_NN.lvl" under DIR is
-// checked.
+// checked, and a DIR without any is an error.
 
 #include <algorithm>
 #include <filesystem>
@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
     if (levels.empty()) {
         levels = ShippedLevels(dataDir);
         if (levels.empty()) {
-            std::cout << "no levels under " << dataDir.string() << "\n";
-            return 0;
+            // Nothing checked proves nothing: a wrong or empty folder is an error.
+            std::cout << dataDir.string() << ": error: no levels (NN/NN_NN.lvl) to check\n";
+            return 1;
         }
     }
 

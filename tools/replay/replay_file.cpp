@@ -170,6 +170,10 @@ bool Parse(std::istream& in, Replay* replay, std::string* error) {
         input.pressed = pendingPresses;
         replay->updates.push_back(input);
     }
+    if (!replay->expect.Any()) {
+        *error = "expects nothing: a replay needs at least one expect line";
+        return false;
+    }
     return true;
 }
 

@@ -43,6 +43,11 @@ struct Expectations {
     int deaths = -1;
     int maxUpdates = -1;  // the run must end within this many updates
     int goalBy = -1;      // the goal must be touched by this update
+
+    // A replay that expects nothing would pass whatever the run did.
+    bool Any() const {
+        return goal >= 0 || done || friends >= 0 || deaths >= 0 || maxUpdates >= 0 || goalBy >= 0;
+    }
 };
 
 struct Replay {
@@ -53,7 +58,8 @@ struct Replay {
     Expectations expect;
 };
 
-// Reads a replay; false with a "line N: what" message in *error on bad input.
+// Reads a replay; false with a "line N: what" message in *error on bad input,
+// and false for a replay without any expectation.
 bool Parse(std::istream& in, Replay* replay, std::string* error);
 bool Load(const std::string& path, Replay* replay, std::string* error);
 // Writes the run-length form that Parse reads back.

@@ -92,6 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"expect friends", "line 2: unknown expectation"},
                       BadLine{"jump", "line 2: unknown statement 'jump'"}));
 
+// Without an expectation any run would pass: an empty data folder, a missing
+// level, a creature that never moves.
+TEST(ReplayFile, RefusesAReplayThatExpectsNothing) {
+    Replay r;
+    std::string error;
+    std::istringstream in("level a.lvl\nhold moveRight 10\npress jump\n# expect goal\n");
+    EXPECT_FALSE(Parse(in, &r, &error));
+    EXPECT_EQ(error.rfind("expects nothing", 0), 0u) << error;
+}
+
 TEST(ReplayFile, LevelNumbersComeFromTheLevelsName) {
     int chapter = 0, number = 0;
     EXPECT_TRUE(LevelNumbers("03/03_04.lvl", &chapter, &number));
