@@ -36,12 +36,17 @@ void LevelScene::Draw() {
         return;
     }
 
-    window.setView(camera.screenView);
-    window.draw(MeshOf(layers[0], layerMeshes[0]));
-    window.setView(camera.backgroundView);
-    window.draw(MeshOf(layers[1], layerMeshes[1]));
+    // The backdrop and the far scenery are left out wherever the solid ground
+    // drawn over them will hide them.
     window.setView(camera.worldView);
-    window.draw(MeshOf(layers[2], layerMeshes[2]));
+    cover.Reset(window.getSize());
+    MeshOf(layers[2], layerMeshes[2]).CoverWith(window, cover);
+    window.setView(camera.screenView);
+    MeshOf(layers[0], layerMeshes[0]).DrawUncovered(window, cover);
+    window.setView(camera.backgroundView);
+    MeshOf(layers[1], layerMeshes[1]).DrawUncovered(window, cover);
+    window.setView(camera.worldView);
+    window.draw(layerMeshes[2]);
     // Friends wobble and fade: drawn as they stand each frame.
     for (const sf::Sprite& sprite : layers[3]) {
         window.draw(sprite);

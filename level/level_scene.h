@@ -103,6 +103,7 @@ class LevelScene : public VZScene {
     sf::Sprite menuSprite;
     std::array<std::vector<sf::Sprite>, 5> layers;
     std::array<SpriteMesh, 5> layerMeshes;  // the still layers as drawn; layer 3 unused
+    CoverMap cover;                         // where the ground hides layers 0 and 1
     std::vector<std::unique_ptr<sf::Sound>> levelSounds;
     std::vector<Obstacle> obstacles;
     std::vector<std::unique_ptr<Cloud>> clouds;

@@ -1,6 +1,7 @@
 // A sprite drawn through its picture's cells shows exactly what the sprite
 // drawn whole shows, turned, scaled, tinted and cut to a part of its picture;
-// the clear cells are left out of it.
+// the clear cells are left out of it. A backdrop left out where ground drawn
+// over it hides it shows the same picture too, through views of their own.
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "shell/picture_cells.h"
 #include "shell/sprite_mesh.h"
@@ -137,6 +139,87 @@ TEST(SpriteMesh, LeavesTheClearMiddleOutAndBlendsOnlyWhereNeeded) {
     unmeasured.Add(sf::Sprite(texture), nullptr);
     EXPECT_EQ(unmeasured.OpaqueVertices(), 0u);
     EXPECT_EQ(unmeasured.BlendedVertices(), 6u);
+}
+
+TEST(SpriteMesh, WhatTheGroundHidesIsLeftOutUnseen) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests need an X server";
+    // The backdrop: opaque, with a pattern that shows any shift.
+    sf::Image sky;
+    sky.create(200, 150);
+    for (unsigned y = 0; y < 150; ++y) {
+        for (unsigned x = 0; x < 200; ++x) {
+            sky.setPixel(x, y,
+                         sf::Color(static_cast<sf::Uint8>(x * 5), static_cast<sf::Uint8>(y * 7),
+                                   static_cast<sf::Uint8>((x ^ y) * 3), 255));
+        }
+    }
+    // The rock: a block opaque one pixel past its cells' edges, so that the
+    // soft pixels just outside them let the backdrop through.
+    sf::Image ground;
+    ground.create(160, 160, sf::Color(0, 0, 0, 0));
+    for (unsigned y = 31; y <= 128; ++y) {
+        for (unsigned x = 31; x <= 128; ++x) {
+            ground.setPixel(x, y, sf::Color(90, static_cast<sf::Uint8>(x), 40, 255));
+        }
+    }
+    sf::Texture skyTexture;
+    sf::Texture groundTexture;
+    ASSERT_TRUE(skyTexture.loadFromImage(sky));
+    ASSERT_TRUE(groundTexture.loadFromImage(ground));
+    skyTexture.setSmooth(true);
+    groundTexture.setSmooth(true);
+    const PictureCells skyCells = MeasureCells(sky);
+    const PictureCells groundCells = MeasureCells(ground);
+
+    sf::Sprite backdrop(skyTexture);
+    backdrop.setScale(2.13f, 2.71f);
+    sf::Sprite rock(groundTexture);
+    rock.setPosition(-40.3f, 17.6f);
+    rock.setScale(1.3f, 1.3f);
+    SpriteMesh backdropMesh;
+    backdropMesh.Add(backdrop, &skyCells);
+    SpriteMesh rockMesh;
+    rockMesh.Add(rock, &groundCells);
+
+    // Each layer through a view of its own, as the level's parallax does.
+    sf::View backView(sf::FloatRect(3.5f, -2.25f, 400, 400));
+    sf::View groundView(sf::FloatRect(-60.2f, 10.7f, 500, 500));
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(400, 400));
+    const auto paint = [&](bool leaveOut) {
+        target.clear(sf::Color::Black);
+        CoverMap cover;
+        cover.Reset(target.getSize());
+        target.setView(groundView);
+        if (leaveOut) {
+            rockMesh.CoverWith(target, cover);
+        }
+        target.setView(backView);
+        backdropMesh.DrawUncovered(target, cover);
+        const std::size_t backdropVertices = backdropMesh.DrawnVertices();
+        target.setView(groundView);
+        target.draw(rockMesh);
+        target.display();
+        return std::make_pair(target.getTexture().copyToImage(), backdropVertices);
+    };
+    const auto [whole, allVertices] = paint(false);
+    const auto [cut, someVertices] = paint(true);
+    int differing = 0;
+    for (unsigned y = 0; y < 400; ++y) {
+        for (unsigned x = 0; x < 400; ++x) {
+            const sf::Color a = whole.getPixel(x, y);
+            const sf::Color b = cut.getPixel(x, y);
+            differing +=
+                std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2
+                    ? 0
+                    : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // Cut into pieces round the frame's clear middle, so more vertices, but
+    // far fewer pixels: the drawn pieces leave the frame's opaque band out.
+    EXPECT_GT(someVertices, 0u);
+    EXPECT_NE(someVertices, allVertices);
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// Which tiles of the window count as hidden: only those whose every pixel lies
+// inside the opaque rectangles given, together; the tiles cut by the window's
+// edge never.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "shell/cover_map.h"
+
+namespace {
+
+struct Case {
+    std::string name;
+    std::vector<sf::FloatRect> rects;
+    std::vector<std::string> tiles;  // rows of the 7 by 3 tiles: '#' covered
+};
+
+class CoverMapTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CoverMapTest, CoversWholeTilesOnly) {
+    CoverMap cover;
+    cover.Reset(sf::Vector2u(100, 40));  // 7 by 3 tiles of 16, the last ones cut short
+    ASSERT_EQ(cover.TileColumns(), 7);
+    ASSERT_EQ(cover.TileRows(), 3);
+    for (const sf::FloatRect& rect : GetParam().rects) {
+        cover.Cover(rect);
+    }
+    std::vector<std::string> seen;
+    for (int row = 0; row < cover.TileRows(); ++row) {
+        std::string line;
+        for (int column = 0; column < cover.TileColumns(); ++column) {
+            line += cover.TileCovered(column, row) ? '#' : '.';
+        }
+        seen.push_back(line);
+    }
+    EXPECT_EQ(seen, GetParam().tiles);
+    EXPECT_FALSE(cover.TileCovered(-1, 0));
+    EXPECT_FALSE(cover.TileCovered(0, 3));
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoverMapTest,
+    ::testing::Values(
+        Case{"Nothing", {}, {".......", ".......", "......."}},
+        Case{"ExactTiles", {{0, 0, 64, 32}}, {"####...", "####...", "......."}},
+        Case{
+            "APixelShort", {{1, 0, 62, 32}, {16, 0, 47.9f, 16}}, {".##....", ".##....", "......."}},
+        // Two halves meeting on a tile's edge cover it together; meeting
+        // inside a cell of the grid they do not.
+        Case{"TwoHalvesOnAnEdge",
+             {{0, 0, 32, 16}, {32, 0, 32, 16}},
+             {"####...", ".......", "......."}},
+        Case{"TwoHalvesInsideACell",
+             {{0, 0, 64, 17}, {0, 17, 64, 15}},
+             {"####...", ".......", "......."}},
+        Case{"PastTheWindow", {{-50, -50, 500, 500}}, {"######.", "######.", "......."}},
+        Case{"Nonsense",
+             {{kNaN, 0, 64, 32}, {0, 0, -64, 32}, {0, 0, kNaN, kNaN}},
+             {".......", ".......", "......."}}),
+    [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
+
+}  // namespace
