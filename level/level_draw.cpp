@@ -36,15 +36,18 @@ void LevelScene::Draw() {
         return;
     }
 
-    // The backdrop and the far scenery are left out wherever the solid ground
-    // drawn over them will hide them.
+    // The backdrop is left out wherever the far scenery or the solid ground
+    // drawn over it will hide it, the far scenery wherever the ground will.
     window.setView(camera.worldView);
-    cover.Reset(window.getSize());
-    MeshOf(layers[2], layerMeshes[2]).CoverWith(window, cover);
-    window.setView(camera.screenView);
-    MeshOf(layers[0], layerMeshes[0]).DrawUncovered(window, cover);
+    groundCover.Reset(window.getSize());
+    MeshOf(layers[2], layerMeshes[2]).CoverWith(window, groundCover);
+    farCover = groundCover;
     window.setView(camera.backgroundView);
-    MeshOf(layers[1], layerMeshes[1]).DrawUncovered(window, cover);
+    MeshOf(layers[1], layerMeshes[1]).CoverWith(window, farCover);
+    window.setView(camera.screenView);
+    MeshOf(layers[0], layerMeshes[0]).DrawUncovered(window, farCover);
+    window.setView(camera.backgroundView);
+    layerMeshes[1].DrawUncovered(window, groundCover);
     window.setView(camera.worldView);
     window.draw(layerMeshes[2]);
     // Friends wobble and fade: drawn as they stand each frame.

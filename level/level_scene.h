@@ -103,7 +103,8 @@ class LevelScene : public VZScene {
     sf::Sprite menuSprite;
     std::array<std::vector<sf::Sprite>, 5> layers;
     std::array<SpriteMesh, 5> layerMeshes;  // the still layers as drawn; layer 3 unused
-    CoverMap cover;                         // where the ground hides layers 0 and 1
+    CoverMap groundCover;                   // where the ground hides layers 0 and 1
+    CoverMap farCover;                      // where the ground or layer 1 hides layer 0
     std::vector<std::unique_ptr<sf::Sound>> levelSounds;
     std::vector<Obstacle> obstacles;
     std::vector<std::unique_ptr<Cloud>> clouds;

@@ -14,24 +14,29 @@ void CoverMap::Reset(sf::Vector2u windowSize) {
 }
 
 void CoverMap::Cover(sf::FloatRect rect) {
-    if (!(rect.width > 0.0f && rect.height > 0.0f)) {
-        return;  // also drops NaN
+    const float right = rect.left + rect.width;
+    const float bottom = rect.top + rect.height;
+    // NaN fails every comparison and is dropped here too.
+    if (!(rect.width > 0.0f && rect.height > 0.0f) || !std::isfinite(right) ||
+        !std::isfinite(bottom) || !std::isfinite(rect.left) || !std::isfinite(rect.top)) {
+        return;
     }
-    // Only cells wholly inside.
-    const int left = std::max(0, static_cast<int>(std::ceil(rect.left / kCell)));
-    const int top = std::max(0, static_cast<int>(std::ceil(rect.top / kCell)));
-    const float rightEdge = std::floor((rect.left + rect.width) / kCell);
-    const float bottomEdge = std::floor((rect.top + rect.height) / kCell);
-    const int right = static_cast<int>(std::min(rightEdge, static_cast<float>(columns)));
-    const int bottom = static_cast<int>(std::min(bottomEdge, static_cast<float>(rows)));
-    for (int y = top; y < bottom; ++y) {
+    // Only cells wholly inside; clamped to the grid before any float becomes an int.
+    const auto clamp = [](float value, int limit) {
+        return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(limit)));
+    };
+    const int left = clamp(std::ceil(rect.left / kCell), columns);
+    const int top = clamp(std::ceil(rect.top / kCell), rows);
+    const int rightCell = clamp(std::floor(right / kCell), columns);
+    const int bottomCell = clamp(std::floor(bottom / kCell), rows);
+    for (int y = top; y < bottomCell; ++y) {
         std::uint8_t* row = &cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns)];
-        for (int x = left; x < right; ++x) {
+        for (int x = left; x < rightCell; ++x) {
             covered += row[x] == 0 ? 1 : 0;
             row[x] = 1;
         }
     }
-    if (left < right && top < bottom) {
+    if (left < rightCell && top < bottomCell) {
         std::fill(tiles.begin(), tiles.end(), static_cast<std::int8_t>(-1));
     }
 }

@@ -209,13 +209,22 @@ void SpriteMesh::CutToUncovered(const sf::RenderTarget& target, const CoverMap& 
         const float right = std::max(a.x, b.x);
         const float top = std::min(a.y, b.y);
         const float bottom = std::max(a.y, b.y);
-        if (!(right > left && bottom > top)) {
+        if (!(right > left && bottom > top && std::isfinite(right - left) &&
+              std::isfinite(bottom - top))) {
+            // Nothing to cut by: drawn as it is.
+            uncovered.insert(uncovered.end(), vertices.begin() + static_cast<std::ptrdiff_t>(v),
+                             vertices.begin() + static_cast<std::ptrdiff_t>(v + 6));
             continue;
         }
-        const int column0 = static_cast<int>(std::floor(left / tile));
-        const int column1 = static_cast<int>(std::ceil(right / tile));
-        const int row0 = static_cast<int>(std::floor(top / tile));
-        const int row1 = static_cast<int>(std::ceil(bottom / tile));
+        // Only the tiles of the window: nothing beyond it shows, and a quad of
+        // a far-flung picture must not make the loops below run for ever.
+        const auto toTile = [](float value, int tiles) {
+            return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(tiles)));
+        };
+        const int column0 = toTile(std::floor(left / tile), cover.TileColumns());
+        const int column1 = toTile(std::ceil(right / tile), cover.TileColumns());
+        const int row0 = toTile(std::floor(top / tile), cover.TileRows());
+        const int row1 = toTile(std::ceil(bottom / tile), cover.TileRows());
         // The piece of this quad between two window points, as its own quad.
         const auto piece = [&](float x0, float y0, float x1, float y1) {
             const float fx0 = (x0 - a.x) / (b.x - a.x);

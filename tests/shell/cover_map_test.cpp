@@ -42,6 +42,7 @@ TEST_P(CoverMapTest, CoversWholeTilesOnly) {
 }
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kHuge = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CoverMapTest,
@@ -60,8 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
              {"####...", ".......", "......."}},
         Case{"PastTheWindow", {{-50, -50, 500, 500}}, {"######.", "######.", "......."}},
         Case{"Nonsense",
-             {{kNaN, 0, 64, 32}, {0, 0, -64, 32}, {0, 0, kNaN, kNaN}},
-             {".......", ".......", "......."}}),
+             {{kNaN, 0, 64, 32}, {0, 0, -64, 32}, {0, 0, kNaN, kNaN}, {-kHuge, 0, kHuge, 32}},
+             {".......", ".......", "......."}},
+        Case{"Huge", {{-1e30f, -1e30f, 2e30f, 2e30f}}, {"######.", "######.", "......."}}),
     [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 }  // namespace
