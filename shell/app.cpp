@@ -179,10 +179,13 @@ void LowerVolume() {
     }
 }
 
-int RunGame() {
+int RunGame(bool fullScreen) {
     // The title's pictures decode while the window opens.
     imageCache.Prefetch(NewMenuScene::Pictures());
     StartUp(appState);
+    if (fullScreen) {
+        ToggleFullScreen(appState);
+    }
     sceneStack.Switch(newMenuScene, "01/01_01.lvl", "Game/menu.input");
     while (appState.running) {
         RunPass(appState);

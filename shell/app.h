@@ -33,8 +33,9 @@ void Quit();
 void ToggleFullScreen(AppState& app);
 void RaiseVolume();
 void LowerVolume();
-// The whole program: start-up, the title menu, the loop; returns 0.
-int RunGame();
+// The whole program: start-up (full-screen if asked), the title menu, the
+// loop; returns 0.
+int RunGame(bool fullScreen = false);
 
 // Window events reach the game through here: first any events handed in by a
 // test or the replay tool, then the window's own. Every event taken also

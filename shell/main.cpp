@@ -1,5 +1,59 @@
-#include "shell/app.h"
+#include <unistd.h>
 
-int main() {
-    return RunGame();
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/app.h"
+#include "shell/command_line.h"
+
+int main(int argc, char** argv) {
+    const LaunchOptions options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.action) {
+        case LaunchOptions::Action::Help:
+            std::fputs(UsageText().c_str(), stdout);
+            return 0;
+        case LaunchOptions::Action::Version:
+            std::puts("Glorble 1.0");
+            return 0;
+        case LaunchOptions::Action::Mistake:
+            std::fprintf(stderr, "glorble: %s\n%s", options.mistake.c_str(), UsageText().c_str());
+            return 2;
+        case LaunchOptions::Action::Play:
+            break;
+    }
+
+    // Everything is read relative to the working directory: go where the data is.
+    std::vector<std::string> looked;
+    if (!options.dataDir.empty()) {
+        looked.push_back(options.dataDir);
+    } else {
+        std::error_code error;
+        looked = DataFolderCandidates(std::filesystem::current_path(error).string(), ProgramDir());
+    }
+    bool found = false;
+    for (const std::string& folder : looked) {
+        if (HoldsGameData(folder) && chdir(folder.c_str()) == 0) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        std::string where;
+        for (const std::string& folder : looked) {
+            where += (where.empty() ? "" : ", ") + folder;
+        }
+        std::fprintf(stderr, "glorble: no game data (Game/menu.input) found in %s\n",
+                     where.c_str());
+        return 1;
+    }
+    if (!DisplayReachable()) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "glorble: cannot open the display %s\n",
+                     display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)");
+        return 1;
+    }
+    return RunGame(options.fullScreen);
 }

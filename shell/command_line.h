@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the player asked for on the command line. With no options the game
+// starts as it always has.
+struct LaunchOptions {
+    enum class Action { Play, Help, Version, Mistake };
+    Action action = Action::Play;
+    bool fullScreen = false;  // start full-screen, as the F key would
+    std::string dataDir;      // empty: look for the data
+    std::string mistake;      // what was wrong, for Action::Mistake
+};
+
+LaunchOptions ParseCommandLine(const std::vector<std::string>& args);
+// Usage, the controls and where the bindings live.
+std::string UsageText();
+
+// Whether a folder holds the game's data (its binding files, at least).
+bool HoldsGameData(const std::string& folder);
+// Where to look for the data, in order: the working directory, then beside
+// the program (a build folder's data/), then the installed place relative to
+// the program (../share/games/glorble), so a moved install still works.
+std::vector<std::string> DataFolderCandidates(const std::string& workingDir,
+                                              const std::string& programDir);
+// The folder the running program lies in ("" if unknown).
+std::string ProgramDir();
+
+// Opens and closes a connection to the display, trying a few times over about
+// a second: a busy X server refuses a connection now and then.
+bool DisplayReachable();

@@ -1,0 +1,73 @@
+// The game's command line and where it looks for its data.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Action = LaunchOptions::Action;
+
+struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    Action action;
+    bool fullScreen;
+    std::string dataDir;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLineTest, Reads) {
+    const Case& c = GetParam();
+    const LaunchOptions options = ParseCommandLine(c.args);
+    EXPECT_EQ(options.action, c.action);
+    EXPECT_EQ(options.fullScreen, c.fullScreen);
+    EXPECT_EQ(options.dataDir, c.dataDir);
+    EXPECT_EQ(options.mistake.empty(), c.action != Action::Mistake);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(
+        Case{"Nothing", {}, Action::Play, false, ""},
+        Case{"FullScreen", {"--fullscreen"}, Action::Play, true, ""},
+        Case{"Data", {"--data", "/x y"}, Action::Play, false, "/x y"},
+        Case{"DataJoined", {"--data=d", "--fullscreen"}, Action::Play, true, "d"},
+        Case{"HelpWins", {"--fullscreen", "--help", "--bogus"}, Action::Help, true, ""},
+        Case{"Version", {"--version"}, Action::Version, false, ""},
+        Case{"Unknown", {"--fullscreen", "-x"}, Action::Mistake, true, ""},
+        Case{"Positional", {"level.lvl"}, Action::Mistake, false, ""},
+        Case{"DataWithoutFolder", {"--data"}, Action::Mistake, false, ""},
+        Case{"DataEmpty", {"--data="}, Action::Mistake, false, ""}),
+    [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
+
+TEST(DataFolder, NeedsBothBindingFilesAndIsLookedForInOrder) {
+    char pattern[] = "/tmp/glorble-data-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    fs::create_directories(root / "Game");
+    EXPECT_FALSE(HoldsGameData(root.string()));
+    std::ofstream(root / "Game" / "menu.input") << "action OK Return\n";
+    EXPECT_FALSE(HoldsGameData(root.string()));
+    std::ofstream(root / "Game" / "level.input") << "action jump Space\n";
+    EXPECT_TRUE(HoldsGameData(root.string()));
+    EXPECT_FALSE(HoldsGameData(""));
+    fs::remove_all(root);
+
+    EXPECT_EQ(
+        DataFolderCandidates("/home/me", "/usr/games"),
+        (std::vector<std::string>{"/home/me", "/usr/games/data", "/usr/share/games/glorble"}));
+    EXPECT_EQ(DataFolderCandidates("/w", "/opt/g/usr/games"),
+              (std::vector<std::string>{"/w", "/opt/g/usr/games/data",
+                                        "/opt/g/usr/share/games/glorble"}));
+    EXPECT_EQ(DataFolderCandidates("/w", ""), std::vector<std::string>{"/w"});
+}
+
+}  // namespace
