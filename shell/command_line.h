@@ -26,7 +26,3 @@ std::vector<std::string> DataFolderCandidates(const std::string& workingDir,
                                               const std::string& programDir);
 // The folder the running program lies in ("" if unknown).
 std::string ProgramDir();
-
-// Opens and closes a connection to the display, trying a few times over about
-// a second: a busy X server refuses a connection now and then.
-bool DisplayReachable();

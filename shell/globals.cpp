@@ -7,8 +7,44 @@
 #include "input/key_state.h"
 #include "level/level_scene.h"
 #include "menus/title_menu_scene.h"
+#include "shell/display.h"
 
-sf::RenderWindow window;
+#include <new>
+
+namespace {
+
+// The window is built with the other globals, but only when the display can
+// be reached: SFML opens the display as soon as a window object exists and
+// aborts the process if it cannot. Without it the program can still say why
+// and exit (WindowAvailable).
+struct WindowHolder {
+    alignas(sf::RenderWindow) unsigned char storage[sizeof(sf::RenderWindow)];
+    bool built = false;
+    WindowHolder() {
+        const DisplayConnection display;
+        if (display.Open()) {
+            new (storage) sf::RenderWindow();
+            built = true;
+        }
+    }
+    ~WindowHolder() {
+        if (built) {
+            std::launder(reinterpret_cast<sf::RenderWindow*>(storage))->~RenderWindow();
+        }
+    }
+    WindowHolder(const WindowHolder&) = delete;
+    WindowHolder& operator=(const WindowHolder&) = delete;
+};
+
+WindowHolder windowHolder;
+
+}  // namespace
+
+sf::RenderWindow& window = *std::launder(reinterpret_cast<sf::RenderWindow*>(windowHolder.storage));
+
+bool WindowAvailable() {
+    return windowHolder.built;
+}
 AppState appState;
 sf::Music music;
 std::string currentMusicPath;

@@ -15,7 +15,10 @@ class InputBindings;
 class LevelScene;
 class NewMenuScene;
 
-extern sf::RenderWindow window;
+extern sf::RenderWindow& window;
+// False when the display could not be reached at start: `window` was never
+// built then, and nothing that draws or loads pictures may run.
+bool WindowAvailable();
 extern AppState appState;
 extern sf::Music music;
 extern std::string currentMusicPath;

@@ -8,6 +8,8 @@
 
 #include "shell/app.h"
 #include "shell/command_line.h"
+#include "shell/display.h"
+#include "shell/globals.h"
 
 int main(int argc, char** argv) {
     const LaunchOptions options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -49,10 +51,8 @@ int main(int argc, char** argv) {
                      where.c_str());
         return 1;
     }
-    if (!DisplayReachable()) {
-        const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "glorble: cannot open the display %s\n",
-                     display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)");
+    if (!WindowAvailable()) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage("glorble").c_str());
         return 1;
     }
     return RunGame(options.fullScreen);

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -40,6 +41,7 @@
 #include "menus/title_menu_scene.h"
 #include "replay_file.h"
 #include "shell/app.h"
+#include "shell/display.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "shell/idle_scene.h"
@@ -643,6 +645,16 @@ int Record(Options options) {
     return 0;
 }
 
+// Pictures need the display even when nothing is drawn: say so instead of
+// failing later.
+bool NoDisplay() {
+    if (WindowAvailable()) {
+        return false;
+    }
+    std::fprintf(stderr, "%s\n", NoDisplayMessage("glorble-replay").c_str());
+    return true;
+}
+
 void Usage() {
     std::fprintf(stderr,
                  "usage: glorble-replay [--data DIR] [--trace FILE] [--shot UPDATE:FILE]...\n"
@@ -710,7 +722,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.level = positional[0];
-        return Record(options);
+        return NoDisplay() ? 1 : Record(options);
     }
     if (options.realtime) {
         if (positional.empty()) {
@@ -718,7 +730,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.replayPaths = positional;
-        return PlayRealtime(options);
+        return NoDisplay() ? 1 : PlayRealtime(options);
     }
     if (positional.size() == 1) {
         options.replayPath = positional[0];
@@ -729,5 +741,5 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    return Play(options);
+    return NoDisplay() ? 1 : Play(options);
 }

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The game program's command line, run as a player would: options, a missing
+# data folder and a missing display each end with a clear word and a status,
+# never an abort or a blank window.
+#   game_command_line.sh GLORBLE DATA_DIR
+set -u
+game=$(realpath "$1")
+data=$(realpath "$2")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+failures=0
+expect() {  # expect STATUS PATTERN -- command...
+    local want=$1 pattern=$2
+    shift 3
+    local out status
+    out=$("$@" 2>&1)
+    status=$?
+    if [ "$status" -ne "$want" ] || ! grep -q -- "$pattern" <<<"$out"; then
+        echo "FAILED: $* -> status $status (want $want), output:"
+        echo "$out" | head -5
+        failures=$((failures + 1))
+    fi
+}
+expect 0 "usage: glorble" -- env -u DISPLAY "$game" --help
+expect 0 "Game/level.input" -- env -u DISPLAY "$game" --help
+expect 0 "^Glorble 1.0$" -- env -u DISPLAY "$game" --version
+expect 2 "unknown option --bogus" -- "$game" --bogus
+expect 2 "usage: glorble" -- "$game" --fullscreen extra
+expect 1 "no game data (Game/menu.input) found in /nonexistent" -- "$game" --data /nonexistent
+# Copied away from its build folder, with no data anywhere near it.
+cp "$game" "$scratch/glorble"
+expect 1 "no game data .* found in $scratch, $scratch/data" -- "$scratch/glorble"
+# Data found, display missing: refused connections are tried for a while.
+expect 1 "cannot open the display (DISPLAY is not set)" -- env -u DISPLAY "$game" --data "$data"
+expect 1 "cannot open the display :9999" -- env DISPLAY=:9999 "$game" --data "$data"
+if [ "$failures" -ne 0 ]; then
+    exit 1
+fi
+echo "game command line: all cases passed"
