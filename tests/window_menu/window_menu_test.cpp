@@ -1,5 +1,5 @@
 // The title menu as the player meets it: the real game runs under the test's
-// X server, keys arrive through xdotool and the screen is read back with
+// X server, keys are sent to its window and the screen is read back with
 // ImageMagick's import. What is on screen is told apart by matching the menu's
 // own pictures (a chapter page, the cursor, the panel, the end picture) where
 // the menu's geometry says they must be.
@@ -30,6 +30,7 @@
 #include "menus/title_menu_scene.h"
 #include "shell/app.h"
 #include "shell/globals.h"
+#include "tests/support/x_keyboard.h"
 
 extern char** environ;
 
@@ -337,7 +338,8 @@ void SavePng(const Shot& shot, const std::string& name) {
 // game running while a command waits for it (empty for another process).
 class Screen {
   public:
-    explicit Screen(std::function<void()> pumpGame = nullptr) : pump(std::move(pumpGame)) {}
+    // A game in this process is kept running by the pump while the test waits.
+    void PumpWith(std::function<void()> pumpGame) { pump = std::move(pumpGame); }
 
     std::string Run(const std::string& command) {
         if (!pump) {
@@ -363,7 +365,11 @@ class Screen {
 
     Shot Take() { return ParsePpm(Run(ShotCommand(id))); }
 
-    void Key(const std::string& key) { Run("xdotool key --window " + id + " " + key); }
+    void Key(const std::string& keys) {
+        if (!id.empty()) {
+            keyboard.Type(std::stoul(id), keys);
+        }
+    }
 
     // Waits until the shot on screen satisfies the condition and returns it;
     // an empty shot when time runs out (the last shot taken is kept in `last`).
@@ -408,6 +414,7 @@ class Screen {
 
   private:
     std::function<void()> pump;
+    XKeyboard keyboard;
 };
 
 class WindowMenuTest : public ::testing::Test {
@@ -601,7 +608,7 @@ TEST_F(WindowMenuTest, EndPictureAfterTheLastLevelUntilAKey) {
     className = program_invocation_short_name;
     StartUp(appState);
     sceneStack.Switch(newMenuScene, "01/01_01.lvl", "Game/menu.input");
-    screen = Screen([] {
+    screen.PumpWith([] {
         if (appState.running) {
             RunPass(appState);
         }

@@ -12,12 +12,12 @@
 #include <thread>
 
 #include "tests/shell/recording_scene.h"
+#include "tests/support/x_keyboard.h"
 
 // Last: X11's headers define macros (None, Status, Bool) that clash with names
 // in the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 namespace {
 
@@ -70,29 +70,6 @@ class WindowShellTest : public ::testing::Test {
                hints.max_height == height;
     }
 
-    // A press and a release of the key, or the press alone (a key held down).
-    void SendKey(XWindow w, KeySym symbol, bool release = true) const {
-        XKeyEvent key{};
-        key.display = display;
-        key.window = w;
-        key.root = DefaultRootWindow(display);
-        key.keycode = XKeysymToKeycode(display, symbol);
-        key.same_screen = True;
-        for (const int type : {KeyPress, KeyRelease}) {
-            if (type == KeyRelease && !release) {
-                break;
-            }
-            // A release and a press of one key close together look like key
-            // repeat, which the window drops: the events are spaced in time.
-            key.time = eventTime += 100;
-            key.type = type;
-            XEvent event{};
-            event.xkey = key;
-            XSendEvent(display, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-        }
-        XFlush(display);
-    }
-
     // What a window manager sends when the close button is clicked.
     void SendClose(XWindow w) const {
         XEvent event{};
@@ -120,7 +97,7 @@ class WindowShellTest : public ::testing::Test {
     }
 
     Display* display = nullptr;
-    mutable Time eventTime = 1000;
+    XKeyboard keyboard;
     std::vector<std::string> log;
     RecordingScene scene{"scene", &log};
 };
@@ -177,7 +154,7 @@ TEST_F(WindowShellTest, TheFKeyTogglesFullScreenAndBack) {
     const sf::Vector2u desktop(sf::VideoMode::getDesktopMode().width,
                                sf::VideoMode::getDesktopMode().height);
 
-    SendKey(GameWindow(), XK_f);
+    keyboard.Send(GameWindow(), "f");
     ASSERT_TRUE(RunPassesUntil([] { return appState.fullScreen; }));
     // The scene saw the key before the shell acted on it.
     EXPECT_NE(std::find(log.begin(), log.end(), "scene.HandleEvent KeyPressed 5"), log.end());
@@ -187,7 +164,7 @@ TEST_F(WindowShellTest, TheFKeyTogglesFullScreenAndBack) {
     EXPECT_EQ(Title(GameWindow()), "Glorble");
     EXPECT_NEAR(scene.camera.screenView.getSize().y, 1280.0f * desktop.y / desktop.x * 2, 0.01f);
 
-    SendKey(GameWindow(), XK_f);
+    keyboard.Send(GameWindow(), "f");
     ASSERT_TRUE(RunPassesUntil([] { return !appState.fullScreen; }));
     XSync(display, False);
     EXPECT_EQ(window.getSize(), sf::Vector2u(960, 620));
@@ -205,9 +182,9 @@ TEST_F(WindowShellTest, KeysHeldAcrossTheToggleAreReleased) {
     StartUp(appState);
     sceneStack.Push(scene, "01/01_01.lvl", "Game/menu.input");
     for (const bool toFullScreen : {true, false}) {
-        SendKey(GameWindow(), XK_Left, false);
+        keyboard.Send(GameWindow(), "Left", false);
         ASSERT_TRUE(RunPassesUntil([] { return keyState.IsDown(sf::Keyboard::Left); }));
-        SendKey(GameWindow(), XK_f);
+        keyboard.Send(GameWindow(), "f");
         ASSERT_TRUE(RunPassesUntil([&] { return appState.fullScreen == toFullScreen; }));
         EXPECT_FALSE(keyState.IsDown(sf::Keyboard::Left)) << "full screen " << toFullScreen;
     }
@@ -216,9 +193,9 @@ TEST_F(WindowShellTest, KeysHeldAcrossTheToggleAreReleased) {
 TEST_F(WindowShellTest, TheVolumeKeysWorkOnTheRealWindow) {
     StartUp(appState);
     sceneStack.Push(scene, "01/01_01.lvl", "Game/menu.input");
-    SendKey(GameWindow(), XK_bracketright);
-    SendKey(GameWindow(), XK_bracketright);
-    SendKey(GameWindow(), XK_bracketleft);
+    keyboard.Send(GameWindow(), "bracketright");
+    keyboard.Send(GameWindow(), "bracketright");
+    keyboard.Send(GameWindow(), "bracketleft");
     ASSERT_TRUE(RunPassesUntil([&] {
         return std::count(log.begin(), log.end(), "scene.HandleEvent KeyReleased 46") == 1;
     }));
