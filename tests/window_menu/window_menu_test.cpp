@@ -38,8 +38,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string kDataDir = GLORBLE_DATA_DIR;
-const std::string kGame = std::string(GLORBLE_BINARY_DIR) + "/glorble";
+std::string EnvironmentOr(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+// The game under test: by default the build's own, started in its data
+// folder. The package test points these at the installed game, started in a
+// folder that holds no game data, so that it must find its data by itself.
+const std::string kDataDir = EnvironmentOr("GLORBLE_GAME_DATA", GLORBLE_DATA_DIR);
+const std::string kGame =
+    EnvironmentOr("GLORBLE_GAME", std::string(GLORBLE_BINARY_DIR) + "/glorble");
+const std::string kStartFolder = EnvironmentOr("GLORBLE_START_FOLDER", kDataDir);
 constexpr const char* kTitle = "Glorble v1.0";
 constexpr const char* kRecreatedTitle = "Glorble";
 // Generous: the machine running the tests may be busy.
@@ -432,14 +442,14 @@ class WindowMenuTest : public ::testing::Test {
         }
     }
 
-    // Starts the game in its data folder and finds its window.
+    // Starts the game in its start folder and finds its window.
     void StartGame() {
         className = "glorble-menu-" + std::to_string(getpid());
         game = fork();
         ASSERT_GE(game, 0);
         if (game == 0) {
             setenv("ALSOFT_DRIVERS", "null", 0);
-            if (chdir(kDataDir.c_str()) == 0) {
+            if (chdir(kStartFolder.c_str()) == 0) {
                 execl(kGame.c_str(), className.c_str(), static_cast<char*>(nullptr));
             }
             _exit(127);
