@@ -10,7 +10,7 @@ metainfo=$3/usr/share/metainfo/io.github.glorble.glorble.metainfo.xml
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 python3 "$source_dir/tools/screenshots/screenshots.py" --build "$build" \
-    --list "$source_dir/packaging/screenshots.txt" --out "$out" --display "$DISPLAY"
+    --list "$source_dir/packaging/screenshots.txt" --out "$out" --display "${DISPLAY:?the screenshots need an X server}"
 failures=0
 names=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$metainfo")
 [ -n "$names" ] || { echo "FAILED: no screenshot in $metainfo"; exit 1; }
