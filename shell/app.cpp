@@ -29,10 +29,13 @@ float ListenerVolume() {
 }
 
 // The creature as the window's icon. Without a readable picture the window
-// keeps the desktop's default icon.
+// keeps the desktop's default icon; so it does with one too large for the
+// window's icon property, which the X server would refuse and end the game.
 void SetWindowIcon() {
+    constexpr unsigned kLargestIconSide = 512;
     sf::Image icon;
-    if (icon.loadFromFile(kWindowIconPath) && icon.getSize().x > 0 && icon.getSize().y > 0) {
+    if (icon.loadFromFile(kWindowIconPath) && icon.getSize().x > 0 && icon.getSize().y > 0 &&
+        icon.getSize().x <= kLargestIconSide && icon.getSize().y <= kLargestIconSide) {
         window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     }
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -248,11 +249,25 @@ TEST_F(WindowShellTest, EveryWindowCarriesTheCreatureIcon) {
     }
 }
 
-// An icon picture that is missing or cannot be read leaves the window without
-// an icon, and the game goes on.
+// An icon picture that is missing, cannot be read or is too large for an icon
+// leaves the window without one, and the game goes on.
 TEST_F(WindowShellTest, AWindowWithoutAReadableIconStillOpensAndToggles) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("glorble-icon-" + std::to_string(getpid()));
+    // A picture too large for the window's icon property: the X server
+    // refuses it, which ends the program.
+    sf::Image huge;
+    huge.create(2048, 2048, sf::Color(112, 83, 121));
+    const std::string hugePng = (std::filesystem::temp_directory_path() /
+                                 ("glorble-huge-icon-" + std::to_string(getpid()) + ".png"))
+                                    .string();
+    ASSERT_TRUE(huge.saveToFile(hugePng));
+    std::string hugeBytes;
+    {
+        std::ifstream in(hugePng, std::ios::binary);
+        hugeBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(hugePng);
     struct Case {
         const char* what;
         std::string bytes;  // the icon file's contents; nothing for no file
@@ -263,6 +278,7 @@ TEST_F(WindowShellTest, AWindowWithoutAReadableIconStillOpensAndToggles) {
         {"an empty file", "", true},
         {"not a picture", "GLORBLE\n\x01\x02 this is no image", true},
         {"a PNG cut short", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x40", 20), true},
+        {"a picture of 2048 by 2048", hugeBytes, true},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(folder);
