@@ -11,6 +11,7 @@ packages=(
     xvfb xauth xdotool x11-apps imagemagick libx11-dev
     sox libsox-fmt-all vorbis-tools
     fonts-dejavu-core librsvg2-bin python3 python3-numpy
+    dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

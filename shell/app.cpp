@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <SFML/Audio/Listener.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <deque>
 
@@ -27,8 +28,21 @@ float ListenerVolume() {
     return sf::Listener::getGlobalVolume();
 }
 
+// The creature as the window's icon. Without a readable picture the window
+// keeps the desktop's default icon; so it does with one too large for the
+// window's icon property, which the X server would refuse and end the game.
+void SetWindowIcon() {
+    constexpr unsigned kLargestIconSide = 512;
+    sf::Image icon;
+    if (icon.loadFromFile(kWindowIconPath) && icon.getSize().x > 0 && icon.getSize().y > 0 &&
+        icon.getSize().x <= kLargestIconSide && icon.getSize().y <= kLargestIconSide) {
+        window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+    }
+}
+
 // What every newly created window needs again: create() resets all of it.
 void ConfigureWindow() {
+    SetWindowIcon();
     window.setVerticalSyncEnabled(true);
     window.setFramerateLimit(60);
     window.setKeyRepeatEnabled(false);

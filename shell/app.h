@@ -17,6 +17,7 @@ constexpr unsigned kWindowWidth = 960;
 constexpr unsigned kWindowHeight = 620;
 constexpr const char* kWindowTitle = "Glorble v1.0";
 constexpr const char* kRecreatedWindowTitle = "Glorble";
+constexpr const char* kWindowIconPath = "Common/icon.png";
 constexpr float kStartVolume = 40.0f;
 constexpr float kVolumeStep = 5.0f;
 

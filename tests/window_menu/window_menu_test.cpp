@@ -38,8 +38,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string kDataDir = GLORBLE_DATA_DIR;
-const std::string kGame = std::string(GLORBLE_BINARY_DIR) + "/glorble";
+std::string EnvironmentOr(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+// The game under test: by default the build's own, started in its data
+// folder. The package test points these at the installed game, started in a
+// folder that holds no game data, so that it must find its data by itself.
+const std::string kDataDir = EnvironmentOr("GLORBLE_GAME_DATA", GLORBLE_DATA_DIR);
+const std::string kGame =
+    EnvironmentOr("GLORBLE_GAME", std::string(GLORBLE_BINARY_DIR) + "/glorble");
+const std::string kStartFolder = EnvironmentOr("GLORBLE_START_FOLDER", kDataDir);
 constexpr const char* kTitle = "Glorble v1.0";
 constexpr const char* kRecreatedTitle = "Glorble";
 // Generous: the machine running the tests may be busy.
@@ -432,20 +442,26 @@ class WindowMenuTest : public ::testing::Test {
         }
     }
 
-    // Starts the game in its data folder and finds its window.
-    void StartGame() {
+    // Starts the game in its start folder with the options and finds its
+    // window by the title it should have.
+    void StartGame(const std::vector<std::string>& options = {}, const char* title = kTitle) {
         className = "glorble-menu-" + std::to_string(getpid());
+        std::vector<char*> argv{const_cast<char*>(className.c_str())};
+        for (const std::string& option : options) {
+            argv.push_back(const_cast<char*>(option.c_str()));
+        }
+        argv.push_back(nullptr);
         game = fork();
         ASSERT_GE(game, 0);
         if (game == 0) {
             setenv("ALSOFT_DRIVERS", "null", 0);
-            if (chdir(kDataDir.c_str()) == 0) {
-                execl(kGame.c_str(), className.c_str(), static_cast<char*>(nullptr));
+            if (chdir(kStartFolder.c_str()) == 0) {
+                execv(kGame.c_str(), argv.data());
             }
             _exit(127);
         }
-        screen.id = WaitForWindow(className, kTitle);
-        ASSERT_FALSE(screen.id.empty()) << "no window titled \"Glorble v1.0\" appeared";
+        screen.id = WaitForWindow(className, title);
+        ASSERT_FALSE(screen.id.empty()) << "no window titled \"" << title << "\" appeared";
         // Keep the whole window on the screen so that all of it can be read.
         Output("xdotool windowmove " + screen.id + " 0 0");
     }
@@ -593,6 +609,29 @@ TEST_F(WindowMenuTest, FullScreenKeyKeepsTheMenuInEveryWindow) {
     EXPECT_EQ(back.width, windowed.width);
     EXPECT_EQ(back.height, windowed.height);
     EXPECT_EQ(Output("xdotool getwindowname " + screen.id), "Glorble\n");
+
+    screen.Key("Escape");
+    WaitForPanel("panel");
+    screen.Key("Return");
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+// --fullscreen starts the game as the F key would leave it: full-screen at the
+// desktop's size with the menu working there; F then brings the window back.
+TEST_F(WindowMenuTest, FullScreenFromTheCommandLine) {
+    ASSERT_NO_FATAL_FAILURE(StartGame({"--fullscreen"}, kRecreatedTitle));
+    screen.Key("Down");
+    const Shot full = WaitForPage(1, 1, "started-full-screen");
+    const std::string desktop = Output("xdotool getdisplaygeometry");
+    EXPECT_NE(desktop.find(std::to_string(full.width) + " " + std::to_string(full.height)),
+              std::string::npos)
+        << "full screen is " << full.width << "x" << full.height << ", the desktop " << desktop;
+
+    screen.Key("f");
+    screen.id = WaitForWindow(className, kRecreatedTitle, "960x620");
+    ASSERT_FALSE(screen.id.empty()) << "F did not bring the window back";
+    Output("xdotool windowmove " + screen.id + " 0 0");
+    WaitForPage(1, 1, "windowed-after-full-screen-start");
 
     screen.Key("Escape");
     WaitForPanel("panel");

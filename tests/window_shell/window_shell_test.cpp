@@ -1,6 +1,6 @@
-// The shell with a real window on the test display: the start window, the F
-// key's full-screen toggle, closing the window, and the game program itself
-// exiting cleanly when its window is closed. X events are sent the way a
+// The shell with a real window on the test display: the start window and its
+// icon, the F key's full-screen toggle, closing the window, and the game
+// program itself exiting cleanly when its window is closed. X events are sent the way a
 // keyboard or a window manager would deliver them.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,14 +8,21 @@
 #include <unistd.h>
 #include <SFML/Audio/Listener.hpp>
 
+#include <SFML/Graphics/Image.hpp>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "tests/shell/recording_scene.h"
 #include "tests/support/x_keyboard.h"
 
 // Last: X11's headers define macros (None, Status, Bool) that clash with names
 // in the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -27,6 +34,7 @@ class WindowShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetShell();
+        startFolder = std::filesystem::current_path();
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "no X display";
     }
@@ -34,6 +42,7 @@ class WindowShellTest : public ::testing::Test {
         if (window.isOpen()) {
             window.close();
         }
+        std::filesystem::current_path(startFolder);
         ResetShell();
         if (display != nullptr) {
             XCloseDisplay(display);
@@ -56,6 +65,31 @@ class WindowShellTest : public ::testing::Test {
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, w, &attributes);
         return {attributes.width, attributes.height};
+    }
+
+    // The window's icon as a desktop reads it: width, height, then a pixel per
+    // value as 0xAARRGGBB; empty when the window has none.
+    std::vector<unsigned long> Icon(XWindow w) const {
+        std::vector<unsigned long> icon;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, w, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 24,
+                               False, XA_CARDINAL, &type, &format, &count, &remaining,
+                               &data) == Success &&
+            data != nullptr) {
+            if (type == XA_CARDINAL && format == 32) {
+                // Xlib hands 32-bit items over in longs, sign-extended.
+                const auto* values = reinterpret_cast<const unsigned long*>(data);
+                for (unsigned long i = 0; i < count; ++i) {
+                    icon.push_back(values[i] & 0xffffffffUL);
+                }
+            }
+            XFree(data);
+        }
+        return icon;
     }
 
     // The user cannot resize a window whose smallest and largest sizes are one.
@@ -96,6 +130,7 @@ class WindowShellTest : public ::testing::Test {
         return condition();
     }
 
+    std::filesystem::path startFolder;
     Display* display = nullptr;
     XKeyboard keyboard;
     std::vector<std::string> log;
@@ -174,6 +209,97 @@ TEST_F(WindowShellTest, TheFKeyTogglesFullScreenAndBack) {
     EXPECT_NEAR(scene.camera.screenView.getSize().x, 2560.0f, 0.01f);
     EXPECT_NEAR(scene.camera.screenView.getSize().y, 1653.333f, 0.01f);
     EXPECT_TRUE(appState.running);
+}
+
+// The picture in the data folder, as the window's icon property holds it.
+std::vector<unsigned long> ExpectedIcon(const std::string& path) {
+    sf::Image image;
+    if (!image.loadFromFile(path)) {
+        return {};
+    }
+    std::vector<unsigned long> icon{image.getSize().x, image.getSize().y};
+    for (unsigned y = 0; y < image.getSize().y; ++y) {
+        for (unsigned x = 0; x < image.getSize().x; ++x) {
+            const sf::Color c = image.getPixel(x, y);
+            icon.push_back(static_cast<unsigned long>(c.a) << 24 |
+                           static_cast<unsigned long>(c.r) << 16 |
+                           static_cast<unsigned long>(c.g) << 8 | c.b);
+        }
+    }
+    return icon;
+}
+
+// Every window the game creates, the first and each one the F key makes,
+// carries the creature as its icon.
+TEST_F(WindowShellTest, EveryWindowCarriesTheCreatureIcon) {
+    const std::vector<unsigned long> creature =
+        ExpectedIcon(std::string(GLORBLE_DATA_DIR) + "/" + kWindowIconPath);
+    ASSERT_GT(creature.size(), 2u) << "no icon picture in the data folder";
+    std::filesystem::current_path(GLORBLE_DATA_DIR);
+    StartUp(appState);
+    sceneStack.Push(scene, "01/01_01.lvl", "Game/menu.input");
+    XSync(display, False);
+    EXPECT_EQ(Icon(GameWindow()), creature) << "start window";
+
+    for (const bool toFullScreen : {true, false}) {
+        keyboard.Send(GameWindow(), "f");
+        ASSERT_TRUE(RunPassesUntil([&] { return appState.fullScreen == toFullScreen; }));
+        XSync(display, False);
+        EXPECT_EQ(Icon(GameWindow()), creature) << "full screen " << toFullScreen;
+    }
+}
+
+// An icon picture that is missing, cannot be read or is too large for an icon
+// leaves the window without one, and the game goes on.
+TEST_F(WindowShellTest, AWindowWithoutAReadableIconStillOpensAndToggles) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("glorble-icon-" + std::to_string(getpid()));
+    // A picture too large for the window's icon property: the X server
+    // refuses it, which ends the program.
+    sf::Image huge;
+    huge.create(2048, 2048, sf::Color(112, 83, 121));
+    const std::string hugePng = (std::filesystem::temp_directory_path() /
+                                 ("glorble-huge-icon-" + std::to_string(getpid()) + ".png"))
+                                    .string();
+    ASSERT_TRUE(huge.saveToFile(hugePng));
+    std::string hugeBytes;
+    {
+        std::ifstream in(hugePng, std::ios::binary);
+        hugeBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(hugePng);
+    struct Case {
+        const char* what;
+        std::string bytes;  // the icon file's contents; nothing for no file
+        bool present;
+    };
+    const Case cases[] = {
+        {"no icon file", "", false},
+        {"an empty file", "", true},
+        {"not a picture", "GLORBLE\n\x01\x02 this is no image", true},
+        {"a PNG cut short", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x40", 20), true},
+        {"a picture of 2048 by 2048", hugeBytes, true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "Common");
+        if (c.present) {
+            std::ofstream(folder / kWindowIconPath, std::ios::binary) << c.bytes;
+        }
+        std::filesystem::current_path(folder);
+        StartUp(appState);
+        sceneStack.Push(scene, "01/01_01.lvl", "Game/menu.input");
+        XSync(display, False);
+        EXPECT_TRUE(window.isOpen()) << c.what;
+        EXPECT_TRUE(Icon(GameWindow()).empty()) << c.what;
+        keyboard.Send(GameWindow(), "f");
+        EXPECT_TRUE(RunPassesUntil([] { return appState.fullScreen; })) << c.what;
+        EXPECT_TRUE(window.isOpen()) << c.what;
+        window.close();
+        std::filesystem::current_path(startFolder);
+        ResetShell();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // The release of a key held while the window is re-created never arrives:

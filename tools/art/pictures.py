@@ -102,6 +102,45 @@ def creature(cx, cy, w, mood="happy", look=(0.0, 0.0), rid="c"):
     return "".join(out)
 
 
+def icon_svg(size):
+    """The creature face-on, filling a square icon of size px. From 48 px up it
+    is the creature as drawn elsewhere; smaller icons keep only what still
+    reads at that size: a bold outline on whole pixels, big eyes and pupils."""
+    if size >= 48:
+        return svg.document(size, size, creature(size / 2, size * 0.5, size * 0.88, look=(2, -1), rid="ic"))
+    u = size / 16.0
+    cx, cy = size / 2, size / 2
+    rx, ry = size / 2 - u, size * 0.42
+    g = (
+        '<radialGradient id="icb" cx="0.38" cy="0.32" r="0.75">'
+        f'<stop offset="0" stop-color="{svg.rgb(svg.lighter(PURPLE, 0.35))}"/>'
+        f'<stop offset="0.6" stop-color="{svg.rgb(PURPLE)}"/>'
+        f'<stop offset="1" stop-color="{svg.rgb(svg.darker(PURPLE, 0.8))}"/></radialGradient>'
+    )
+    out = [
+        f'<ellipse cx="{cx}" cy="{cy}" rx="{rx - u / 2:.2f}" ry="{ry - u / 2:.2f}" fill="url(#icb)" '
+        f'stroke="{svg.rgb(PURPLE_DARK)}" stroke-width="{u:.2f}"/>'
+    ]
+    for side in (-1, 1):
+        ex, ey = cx + side * 3.2 * u, cy - 1.2 * u
+        out.append(
+            f'<ellipse cx="{ex:.2f}" cy="{ey:.2f}" rx="{2.5 * u:.2f}" ry="{3.2 * u:.2f}" fill="#fff" '
+            f'stroke="{svg.rgb(PURPLE_DARK)}" stroke-width="{0.6 * u:.2f}"/>'
+        )
+        out.append(f'<circle cx="{ex + 0.4 * u:.2f}" cy="{ey + 0.4 * u:.2f}" r="{1.3 * u:.2f}" fill="{svg.rgb(INK)}"/>')
+    if size >= 32:
+        out.append(
+            f'<path d="M{cx - 1.6 * u:.2f},{cy + 3.4 * u:.2f} Q{cx:.2f},{cy + 4.8 * u:.2f} {cx + 1.6 * u:.2f},{cy + 3.4 * u:.2f}" '
+            f'fill="none" stroke="{svg.rgb(INK)}" stroke-width="{0.6 * u:.2f}" stroke-linecap="round"/>'
+        )
+    return svg.document(size, size, "".join(out), g)
+
+
+def window_icon(data):
+    """The window's icon, which the game sets on every window it creates."""
+    svg.render(icon_svg(64), os.path.join(data, "Common", "icon.png"))
+
+
 def friend(cx, cy, r, rid="f", colour=FRIEND, dark=FRIEND_DARK, glow=False):
     """A friend: a translucent bubble with a highlight and a tiny face."""
     g = (
@@ -441,6 +480,7 @@ def all_jobs(data, names_file):
     names = read_names(names_file)
     return [
         (eyes, (data,)),
+        (window_icon, (data,)),
         (pop, (data,)),
         (counter, (data,)),
         (endgame, (data,)),

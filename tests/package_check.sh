@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The Debian package as a player gets it: made from the build by CPack, clean
+# by Debian's own checkers (lintian, desktop-file-validate and appstreamcli:
+# no error and no warning), and unpacked into a scratch root, where the tests
+# of the installed game find it.
+#   package_check.sh BUILD_DIR ROOT
+set -euo pipefail
+build=$(realpath "$1")
+root=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; exit 1; }
+debs=("$work"/glorble_*.deb)
+[ -f "${debs[0]}" ] || { echo "FAILED: cpack made no glorble_*.deb"; exit 1; }
+deb=${debs[0]}
+echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
+dpkg-deb --field "$deb" Package Version Architecture Depends Installed-Size
+
+rm -rf "$root"
+mkdir -p "$root"
+dpkg-deb -x "$deb" "$root"
+
+failures=0
+# Each checker's whole output is shown; any error or warning fails the test.
+echo "== lintian"
+lintian --fail-on error,warning --display-info "$deb" || failures=$((failures + 1))
+echo "== desktop-file-validate"
+out=$(desktop-file-validate "$root/usr/share/applications/glorble.desktop" 2>&1) ||
+    failures=$((failures + 1))
+[ -z "$out" ] || { echo "$out"; failures=$((failures + 1)); }
+echo "== appstreamcli validate-tree"
+# The screenshots are addresses on the homepage: checked as addresses here,
+# not fetched (a package build has no network; the screenshot test makes
+# the pictures themselves).
+appstreamcli validate-tree --no-net --explain "$root" || failures=$((failures + 1))
+
+# What the installed game needs at run time, and nothing of the build's.
+for f in usr/games/glorble usr/share/games/glorble/Game/menu.input \
+    usr/share/games/glorble/Common/icon.png usr/share/man/man6/glorble.6.gz \
+    usr/share/icons/hicolor/scalable/apps/glorble.svg; do
+    [ -e "$root/$f" ] || { echo "FAILED: $f is not in the package"; failures=$((failures + 1)); }
+done
+for size in 16 32 48 64 128 256; do
+    icon=$root/usr/share/icons/hicolor/${size}x$size/apps/glorble.png
+    got=$(identify -format '%wx%h' "$icon" 2>/dev/null || echo missing)
+    [ "$got" = "${size}x$size" ] ||
+        { echo "FAILED: ${size}x$size icon is $got"; failures=$((failures + 1)); }
+done
+stray=$(cd "$root" && find . -mindepth 1 \( -name '.*' -o -name '*.tmp' -o -name '*.svg.*' \))
+[ -z "$stray" ] || { echo "FAILED: build leftovers in the package:"; echo "$stray"; failures=$((failures + 1)); }
+
+if [ "$failures" -ne 0 ]; then
+    echo "package: $failures check(s) failed"
+    exit 1
+fi
+echo "package: clean, unpacked into $root"
