@@ -1,7 +1,5 @@
 #include "tools/edit/level_checks.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -10,27 +8,9 @@
 #include "level/level_file.h"
 #include "tools/check/level_check.h"
 #include "tools/edit/level_look.h"
+#include "tools/edit/run_command.h"
 
 namespace edit {
-
-namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (const char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-}  // namespace
 
 LevelChecks::LevelChecks(std::string pythonPath, std::string builderPath,
                          std::filesystem::path workDir, std::filesystem::path data)
@@ -49,18 +29,15 @@ void LevelChecks::Start(const std::string& text, const std::string& name, unsign
         std::ofstream out(source, std::ios::binary | std::ios::trunc);
         out << text;
     }
-    const std::string command = Quoted(python) + " " + Quoted(builder) + " --check " +
-                                Quoted(source.string()) + " " + Quoted(name) + " >" +
-                                Quoted((work / "level.lvl").string()) + " 2>" +
-                                Quoted((work / "builder.err").string());
+    const std::vector<std::string> command = {python, builder, "--check", source.string(), name};
     const std::filesystem::path dir = work;
     pending = std::async(std::launch::async, [command, dir, revision] {
         Built built;
         built.revision = revision;
-        const int status = std::system(command.c_str());
-        built.error = ReadAll(dir / "builder.err");
+        const int status = RunCommand(command, dir / "level.lvl", dir / "builder.err");
+        built.error = ReadText(dir / "builder.err");
         if (status == 0) {
-            built.level = ReadAll(dir / "level.lvl");
+            built.level = ReadText(dir / "level.lvl");
         } else if (built.error.empty()) {
             built.error = "error: the builder did not run";
         }

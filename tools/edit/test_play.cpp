@@ -10,20 +10,13 @@
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
+#include "tools/edit/run_command.h"
 
 namespace edit {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (const char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
 
 // The files the builder writes for a level, and the chapter's shared rock.
 bool BuiltByLevel(const std::string& file, const std::string& name) {
@@ -77,17 +70,14 @@ bool ScratchData::Prepare(const std::string& name, std::string* error) {
 bool BuildLevel(const std::string& python, const std::string& builder, const ScratchData& scratch,
                 const std::string& name, std::string* error) {
     const fs::path log = scratch.Sources() / "build.log";
-    const std::string command = Quoted(python) + " " + Quoted(builder) + " " +
-                                Quoted(scratch.Sources().string()) + " " +
-                                Quoted(scratch.Data().string()) + " " + Quoted(name) + " >" +
-                                Quoted(log.string()) + " 2>&1";
-    if (std::system(command.c_str()) == 0) {
+    if (RunCommand({python, builder, scratch.Sources().string(), scratch.Data().string(), name},
+                   log, log) == 0) {
         return true;
     }
-    std::ifstream in(log);
-    std::ostringstream text;
-    text << in.rdbuf();
-    *error = text.str().empty() ? "the builder did not run" : text.str();
+    *error = ReadText(log);
+    if (error->empty()) {
+        *error = "the builder did not run";
+    }
     return false;
 }
 
