@@ -89,13 +89,17 @@ CheckResult LevelChecks::Finish(const Built& built) const {
     // Where each record of the level stands, to mark the checker's problems.
     std::vector<std::pair<int, Vec>> places;
     {
+        // Positions are kept only when someone listens for problems.
         std::istringstream in(built.level);
-        ReadLevelFile(in, [&](const LevelFileRecord& rec) {
-            if (rec.kind != LevelKeyword::Background && rec.kind != LevelKeyword::Music &&
-                rec.kind != LevelKeyword::Bounds) {
-                places.push_back({rec.where.line, {rec.x, rec.y}});
-            }
-        });
+        ReadLevelFile(
+            in,
+            [&](const LevelFileRecord& rec) {
+                if (rec.kind != LevelKeyword::Background && rec.kind != LevelKeyword::Music &&
+                    rec.kind != LevelKeyword::Bounds) {
+                    places.push_back({rec.where.line, {rec.x, rec.y}});
+                }
+            },
+            [](const LevelProblem&) {});
     }
     std::istringstream in(built.level);
     CheckLevel(in, dataDir, [&](const LevelProblem& problem) {
