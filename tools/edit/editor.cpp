@@ -166,7 +166,8 @@ void Editor::UpdateTitle() {
     } else if (checked.problems.empty()) {
         title += " - clean";
     } else {
-        title += " - " + std::to_string(checked.problems.size()) + " problems";
+        const std::size_t n = checked.problems.size();
+        title += " - " + std::to_string(n) + (n == 1 ? " problem" : " problems");
     }
     window.setTitle(title);
 }

@@ -342,12 +342,15 @@ void Editor::DrawProblems(sf::RenderTarget& t) const {
 void Editor::DrawPanel(sf::RenderTarget& t) const {
     const float width = static_cast<float>(view.size.x);
     const float height = static_cast<float>(view.size.y);
-    const auto text = [&](const std::string& s, float x, float y, unsigned size, sf::Color c) {
-        sf::Text line(s, font, size);
+    // Text grows with a large window (full screen), as the help does.
+    const float k = height >= 900.0f ? 1.4f : 1.0f;
+    const auto px = [k](float v) { return v * k; };
+    const auto size = [k](unsigned v) { return static_cast<unsigned>(static_cast<float>(v) * k); };
+    const auto text = [&](const std::string& s, float x, float y, unsigned points, sf::Color c) {
+        sf::Text line(s, font, points);
         line.setPosition(std::round(x), std::round(y));
         line.setFillColor(c);
         t.draw(line);
-        return line.getLocalBounds().width;
     };
     // The problems, top right.
     const bool current = checked.revision == doc.Revision() && !checks.Running();
@@ -357,7 +360,8 @@ void Editor::DrawPanel(sf::RenderTarget& t) const {
     } else if (checked.problems.empty()) {
         lines.push_back("no problems");
     } else {
-        lines.push_back(std::to_string(checked.problems.size()) + " problems:");
+        const std::size_t n = checked.problems.size();
+        lines.push_back(std::to_string(n) + (n == 1 ? " problem:" : " problems:"));
         for (const Problem& p : checked.problems) {
             std::string s = p.what;
             if (p.sourceLine >= 0) {
@@ -366,20 +370,20 @@ void Editor::DrawPanel(sf::RenderTarget& t) const {
             lines.push_back(s.size() > 70 ? s.substr(0, 67) + "..." : s);
         }
     }
-    const float panelWidth = std::min(width * 0.5f, 440.0f);
-    sf::RectangleShape box({panelWidth, 10.0f + 18.0f * static_cast<float>(lines.size())});
+    const float panelWidth = std::min(width * 0.5f, px(440.0f));
+    sf::RectangleShape box({panelWidth, px(10.0f + 18.0f * static_cast<float>(lines.size()))});
     box.setPosition(width - panelWidth - 8.0f, 8.0f);
     box.setFillColor(sf::Color(0, 0, 0, 170));
     t.draw(box);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        text(lines[i], width - panelWidth, 12.0f + 18.0f * static_cast<float>(i), 13,
+        text(lines[i], width - panelWidth, px(12.0f + 18.0f * static_cast<float>(i)), size(13),
              i == 0 && current && checked.problems.empty() ? sf::Color(120, 255, 120)
              : i == 0                                      ? sf::Color::White
                                                            : sf::Color(255, 130, 130));
     }
     // The status line, along the bottom.
-    sf::RectangleShape bar({width, 44.0f});
-    bar.setPosition(0.0f, height - 44.0f);
+    sf::RectangleShape bar({width, px(44.0f)});
+    bar.setPosition(0.0f, height - px(44.0f));
     bar.setFillColor(sf::Color(0, 0, 0, 190));
     t.draw(bar);
     const Vec m = Snapped(MouseWorld());
@@ -398,8 +402,8 @@ void Editor::DrawPanel(sf::RenderTarget& t) const {
         status += "   reach overlay";
     }
     status += "   F1 help";
-    text(status, 8.0f, height - 42.0f, 14, sf::Color::White);
-    text(message, 8.0f, height - 22.0f, 14, sf::Color(255, 230, 140));
+    text(status, 8.0f, height - px(42.0f), size(14), sf::Color::White);
+    text(message, 8.0f, height - px(22.0f), size(14), sf::Color(255, 230, 140));
 }
 
 void Editor::DrawHelp(sf::RenderTarget& t) const {
