@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include "shell/app.h"
 #include "shell/globals.h"
 #include "tools/edit/outline.h"
 #include "tools/edit/reach.h"
+#include "tools/edit/run_command.h"
 
 namespace edit {
 
@@ -19,8 +21,6 @@ namespace {
 constexpr float kPickPixels = 10.0f;
 // Gravity settings V steps through: the default and the chapters' own.
 const Vec kGravities[] = {{0.0, 10.0}, {0.0, 6.0}, {0.0, 15.0}};
-// The props the kits draw (tools/levelbuild/kit.py), for the prop key.
-constexpr const char* kPropName = "tree";
 
 Vec Sub(Vec a, Vec b) {
     return {a.x - b.x, a.y - b.y};
@@ -61,7 +61,9 @@ const std::vector<HelpLine>& HelpLines() {
         {"1 2 3 4", "add a friend, spike, cloud, shuttle at the mouse"},
         {"5 6 7 8", "add a box, ground outline, frame, prop at the mouse"},
         {"9 / 0", "put the spawn / the goal at the mouse"},
+        {"B", "select the bounds (made 20 x 12 m at the mouse when missing)"},
         {"Page Up / Down", "shuttle range or prop scale +/- 0.1 (Shift: 1)"},
+        {"K", "the selected prop's next picture of the chapter's kit"},
         {"V", "gravity: 10, 6 (updraft), 15 (cloudburst)"},
         {"N", "decorations scattered by the builder on / off"},
         {"G", "grid snapping (0.1 m) on / off"},
@@ -102,6 +104,14 @@ bool Editor::Open(std::string* error) {
     }
     if (!scratch.Prepare(Name(), error)) {
         return false;
+    }
+    const fs::path props = setup.scratch / "props.txt";
+    if (RunCommand({setup.python, setup.builder, "--props", Name().substr(0, 2)}, props, props) ==
+        0) {
+        std::istringstream names(ReadText(props));
+        for (std::string name; names >> name;) {
+            propNames.push_back(name);
+        }
     }
     // The game reads everything from the working directory: the scratch data.
     fs::current_path(scratch.Data());
@@ -145,13 +155,14 @@ int Editor::Run() {
 
 void Editor::PollChecks() {
     if (checkWanted && !checks.Running()) {
-        scratch.Prepare(Name(), &message);
         checks.Start(doc.Text(), Name(), doc.Revision());
         checkWanted = false;
     }
     CheckResult result;
     if (checks.Take(&result)) {
         checked = std::move(result);
+        std::istringstream level(checked.level);
+        look.TakeKit(level);
         UpdateTitle();
     }
 }
@@ -400,13 +411,14 @@ void Editor::MouseMoved(sf::Vector2f at) {
         return;  // a click, not a drag yet
     }
     grab.moved = true;
+    if (grab.what == Grab::What::Pan) {
+        view.centre = {view.centre.x - (at.x - before.x) / view.scale,
+                       view.centre.y - (at.y - before.y) / view.scale};
+        return;
+    }
     const Vec w = MouseWorld();
     const Statement& original = doc.Items()[grab.item].s;
     switch (grab.what) {
-        case Grab::What::Pan:
-            view.centre = {view.centre.x - (at.x - before.x) / view.scale,
-                           view.centre.y - (at.y - before.y) / view.scale};
-            break;
         case Grab::What::Item: {
             // The first point lands on the grid; the rest keep their places to it.
             const Vec first = original.points.empty() ? Vec{} : original.points[0];
@@ -431,6 +443,7 @@ void Editor::MouseMoved(sf::Vector2f at) {
             grab.preview.range = std::fabs(Snapped(w).x - original.points[0].x);
             break;
         case Grab::What::None:
+        case Grab::What::Pan:
             break;
     }
 }
@@ -473,8 +486,12 @@ void Editor::AddAtMouse(Kind kind) {
             s.range = 2.0;
             break;
         case Kind::Prop:
+            if (propNames.empty()) {
+                message = "the chapter's kit has no props";
+                return;
+            }
             s.points = {at};
-            s.name = kPropName;
+            s.name = propNames.front();
             break;
         default:
             s.points = {at};
@@ -529,6 +546,38 @@ void Editor::ChangeValue(double by) {
     }
     if (doc.Change(*selected, next)) {
         message = Describe(*selected);
+        AfterChange();
+    }
+}
+
+void Editor::CycleProp() {
+    const Statement* s = Selected();
+    if (s == nullptr || s->kind != Kind::Prop || propNames.empty()) {
+        return;
+    }
+    Statement next = *s;
+    const auto it = std::find(propNames.begin(), propNames.end(), s->name);
+    next.name = it == propNames.end() || it + 1 == propNames.end() ? propNames.front() : *(it + 1);
+    if (doc.Change(*selected, next)) {
+        message = Describe(*selected);
+        AfterChange();
+    }
+}
+
+void Editor::PlaceBounds() {
+    const int at = doc.Find(Kind::Bounds);
+    if (at >= 0) {
+        Select(static_cast<std::size_t>(at));
+        message = Describe(*selected);
+        return;
+    }
+    const Vec m = Snapped(MouseWorld());
+    Statement s;
+    s.kind = Kind::Bounds;
+    s.points = {{m.x - 10.0, m.y - 6.0}, {m.x + 10.0, m.y + 6.0}};
+    if (doc.Set(s)) {
+        Select(static_cast<std::size_t>(doc.Find(Kind::Bounds)));
+        message = "added " + Describe(*selected);
         AfterChange();
     }
 }
@@ -697,6 +746,12 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
             break;
         case sf::Keyboard::V:
             CycleGravity();
+            break;
+        case sf::Keyboard::K:
+            CycleProp();
+            break;
+        case sf::Keyboard::B:
+            PlaceBounds();
             break;
         case sf::Keyboard::N: {
             const int at = doc.Find(Kind::NoDecor);

@@ -70,6 +70,8 @@ class Editor {
     void Nudge(Vec by);
     void ChangeValue(double by);
     void CycleGravity();
+    void CycleProp();
+    void PlaceBounds();
     void Select(std::optional<std::size_t> item);
     const Statement* Selected() const;
     // The statement as drawn: the drag's preview while one is under way.
@@ -117,6 +119,7 @@ class Editor {
     std::string lastRunText;            // the source it was played on
     bool quitAsked = false;
     bool ctrlHeld = false;
+    std::vector<std::string> propNames;  // the chapter kit's decorations
 };
 
 }  // namespace edit

@@ -116,6 +116,7 @@ CheckResult LevelChecks::Finish(const Built& built) const {
     });
     std::istringstream pieces(built.level);
     result.pieces = PhysicsPieces(pieces);
+    result.level = built.level;
     return result;
 }
 

@@ -25,6 +25,7 @@ struct CheckResult {
     unsigned revision = 0;  // of the document checked
     std::vector<Problem> problems;
     std::vector<std::vector<Vec>> pieces;  // the physics' convex pieces
+    std::string level;                     // the level text checked, if the builder gave one
 };
 
 class LevelChecks {

@@ -57,10 +57,17 @@ bool LevelLook::Load(const std::string& levelPath) {
     if (!in) {
         return false;
     }
-    const int chapter = ChapterOf(levelPath);
+    Read(in, ChapterOf(levelPath), false);
+    return true;
+}
+
+void LevelLook::TakeKit(std::istream& level) {
+    Read(level, 0, true);
+}
+
+void LevelLook::Read(std::istream& level, int chapter, bool kitOnly) {
     int layer3 = 0;
-    std::vector<std::string> friendsAndGoal;
-    ReadLevelFile(in, [&](const LevelFileRecord& rec) {
+    ReadLevelFile(level, [&](const LevelFileRecord& rec) {
         switch (rec.kind) {
             case LevelKeyword::Background:
                 background =
@@ -76,6 +83,9 @@ bool LevelLook::Load(const std::string& levelPath) {
                     // The friends' bubbles, then the goal's: drawn at the source's places.
                     (layer3 < 5 ? friendPicture : goalPicture).texture = texture;
                     ++layer3;
+                    break;
+                }
+                if (kitOnly) {
                     break;
                 }
                 const sf::Sprite sprite =
@@ -100,7 +110,6 @@ bool LevelLook::Load(const std::string& levelPath) {
                 break;
         }
     });
-    return true;
 }
 
 std::vector<std::vector<Vec>> PhysicsPieces(std::istream& level) {

@@ -36,8 +36,12 @@ struct LevelLook {
     // folder); false when it cannot be read.
     bool Load(const std::string& levelPath);
     void Clear();
+    // Takes the kit pictures from a level text (what the builder would write
+    // now), keeping the rest: a hazard added since the last build shows too.
+    void TakeKit(std::istream& level);
 
   private:
+    void Read(std::istream& level, int chapter, bool kitOnly);
     const sf::Texture* Texture(const std::string& path);
     std::map<std::string, std::unique_ptr<sf::Texture>> textures;
 };

@@ -119,6 +119,7 @@ PlayResult PlayLevel(const std::string& level) {
         result.outcome = run.outcome;
     }
     script.expect = replay::ExpectationsOf(result.outcome);
+    music.stop();  // the level's music ends with the level, as the menu would stop it
     ClearInjectedEvents();
     keyState.ReleaseAll();
     gametime::UseSimulatedTime(false);

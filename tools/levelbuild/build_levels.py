@@ -510,6 +510,10 @@ def build_level(src_path, data_dir, chapter, level, pictures=True):
 
 
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--props":
+        # build_levels.py --props 0C: the kit pictures a prop may name in the chapter.
+        print(" ".join(n for n, _, _ in kit.DECOR[int(argv[2])]))
+        return 0
     if len(argv) == 4 and argv[1] == "--check":
         # build_levels.py --check SOURCE 0C_0L: the level text on stdout.
         n = argv[3]
