@@ -611,7 +611,9 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
     if (key.control) {
         std::string error;
         switch (key.code) {
-            case sf::Keyboard::S:
+            case sf::Keyboard::S: {
+                std::error_code ec;
+                fs::create_directories(setup.source.parent_path(), ec);  // a new level's folder
                 if (doc.Save(setup.source.string(), &error)) {
                     message = "saved " + setup.source.string();
                 } else {
@@ -619,6 +621,7 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
                 }
                 UpdateTitle();
                 break;
+            }
             case sf::Keyboard::Z:
                 if (key.shift ? doc.Redo() : doc.Undo()) {
                     AfterChange();
