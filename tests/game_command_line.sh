@@ -9,19 +9,7 @@ data=$(realpath "$2")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
-failures=0
-expect() {  # expect STATUS PATTERN -- command...
-    local want=$1 pattern=$2
-    shift 3
-    local out status
-    out=$("$@" 2>&1)
-    status=$?
-    if [ "$status" -ne "$want" ] || ! grep -q -- "$pattern" <<<"$out"; then
-        echo "FAILED: $* -> status $status (want $want), output:"
-        echo "$out" | head -5
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/support/expect_status.sh"
 expect 0 "usage: glorble" -- env -u DISPLAY "$game" --help
 expect 0 "Game/level.input" -- env -u DISPLAY "$game" --help
 expect 0 "^Glorble 1.0$" -- env -u DISPLAY "$game" --version

@@ -1,4 +1,5 @@
-// Key presses sent straight to one X window, as a keyboard would deliver them.
+// Key presses and mouse buttons sent straight to one X window, as a keyboard
+// and a mouse would deliver them.
 //
 // Always sent as events to the window, never through the XTEST extension:
 // xdotool switches to XTEST when its target holds the focus (a full-screen
@@ -36,8 +37,9 @@ class XKeyboard {
     bool Open() const { return display != nullptr; }
 
     // A press and a release (or the press alone: a key held down) of a key
-    // named as X names it ("Down", "Return", "f").
-    void Send(::Window w, const std::string& keyName, bool release = true) {
+    // named as X names it ("Down", "Return", "f"), with the modifiers of
+    // `state` (ControlMask, ShiftMask) held.
+    void Send(::Window w, const std::string& keyName, bool release = true, unsigned state = 0) {
         if (display == nullptr) {
             return;
         }
@@ -47,6 +49,7 @@ class XKeyboard {
         key.root = DefaultRootWindow(display);
         key.keycode = XKeysymToKeycode(display, XStringToKeysym(keyName.c_str()));
         key.same_screen = True;
+        key.state = state;
         for (const int type : {KeyPress, KeyRelease}) {
             if (type == KeyRelease && !release) {
                 break;
@@ -73,7 +76,66 @@ class XKeyboard {
         }
     }
 
+    // Mouse events, sent the same way: a button pressed at (x, y) in the
+    // window, the pointer moved there (with the button held), released there.
+    void Press(::Window w, int x, int y, unsigned button = Button1) {
+        SendButton(w, ButtonPress, x, y, button, 0);
+    }
+    void Move(::Window w, int x, int y, unsigned heldButtonMask = Button1Mask) {
+        if (display == nullptr) {
+            return;
+        }
+        XMotionEvent motion{};
+        motion.type = MotionNotify;
+        motion.display = display;
+        motion.window = w;
+        motion.root = DefaultRootWindow(display);
+        motion.x = x;
+        motion.y = y;
+        motion.state = heldButtonMask;
+        motion.same_screen = True;
+        motion.time = eventTime += 100;
+        XEvent event{};
+        event.xmotion = motion;
+        XSendEvent(display, w, True, PointerMotionMask | ButtonMotionMask, &event);
+        XSync(display, False);
+    }
+    void Release(::Window w, int x, int y, unsigned button = Button1) {
+        SendButton(w, ButtonRelease, x, y, button, Button1Mask << (button - Button1));
+    }
+    // A press, a few steps of motion and a release: a drag from one point to another.
+    void Drag(::Window w, int x0, int y0, int x1, int y1) {
+        Press(w, x0, y0);
+        constexpr int kSteps = 5;
+        for (int i = 1; i <= kSteps; ++i) {
+            Move(w, x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps);
+        }
+        Release(w, x1, y1);
+    }
+
   private:
+    void SendButton(::Window w, int type, int x, int y, unsigned button, unsigned state) {
+        if (display == nullptr) {
+            return;
+        }
+        XButtonEvent press{};
+        press.type = type;
+        press.display = display;
+        press.window = w;
+        press.root = DefaultRootWindow(display);
+        press.x = x;
+        press.y = y;
+        press.button = button;
+        press.state = state;
+        press.same_screen = True;
+        press.time = eventTime += 100;
+        XEvent event{};
+        event.xbutton = press;
+        XSendEvent(display, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+                   &event);
+        XSync(display, False);
+    }
+
     // Errors on this connection are ignored; others go where they went before.
     static Display*& own() {
         static Display* connection = nullptr;

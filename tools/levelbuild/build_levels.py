@@ -66,7 +66,7 @@ class SourceError(Exception):
 
 def parse_source(path):
     lv = dict(spawn=None, goal=None, bounds=None, friends=[], ground=[], spikes=[], clouds=[],
-              rotaters=[], gravity=None, props=[], nodecor=False)
+              rotaters=[], gravity=None, props=[], nodecor=False, ground_where=[])
     with open(path, encoding="utf-8") as f:
         for lineno, line in enumerate(f, 1):
             line = line.split("#", 1)[0].strip()
@@ -88,15 +88,18 @@ def parse_source(path):
                 elif key == "ground":
                     pts = [tuple(float(v) for v in a.split(",")) for a in args]
                     lv["ground"].append(pts)
+                    lv["ground_where"].append(where)
                 elif key == "box":
                     x1, y1, x2, y2 = (float(a) for a in args[:4])
                     lv["ground"].append([(x1, y1), (x2, y1), (x2, y2), (x1, y2)])
+                    lv["ground_where"].append(where)
                 elif key == "frame":
                     x1, y1, x2, y2 = (float(a) for a in args[:4])
                     far = 30.0
                     lv["ground"].append([(x1 - far, y1 - far), (x1, y1 - far), (x1, y2 + far), (x1 - far, y2 + far)])
                     lv["ground"].append([(x2, y1 - far), (x2 + far, y1 - far), (x2 + far, y2 + far), (x2, y2 + far)])
                     lv["ground"].append([(x1, y1 - far), (x2, y1 - far), (x2, y1), (x1, y1)])
+                    lv["ground_where"].extend([where] * 3)
                 elif key == "spike":
                     lv["spikes"].append((float(args[0]), float(args[1])))
                 elif key == "cloud":
@@ -367,13 +370,17 @@ def place_decorations(lv, outlines, chapter, name):
     return out
 
 
-def build_level(src_path, data_dir, chapter, level):
-    import ground  # the art kit's renderer, imported late: only builds need it
-
+def build_level(src_path, data_dir, chapter, level, pictures=True):
+    """Writes the level and its ground pictures; without `pictures`, only
+    returns the level's text as it would be, less its ground pictures (what
+    the level editor checks while a level is drawn)."""
     lv = parse_source(src_path)
     name = "%02d_%02d" % (chapter, level)
     out_dir = os.path.join(data_dir, "%02d" % chapter)
-    os.makedirs(out_dir, exist_ok=True)
+    if pictures:
+        import ground  # the art kit's renderer, imported late: only builds need it
+
+        os.makedirs(out_dir, exist_ok=True)
     w = Writer()
     bx0, by0, bx1, by1 = lv["bounds"]
     r, g, b = kit.BACKGROUND[chapter]
@@ -411,16 +418,20 @@ def build_level(src_path, data_dir, chapter, level):
     # Layer 2: the ground, rendered from the same outlines the physics gets.
     outlines = [geometry.clean(p) for p in lv["ground"]]
     pieces = []
-    for p in outlines:
-        pieces.extend(geometry.split_convex(p))
+    for p, where in zip(outlines, lv["ground_where"]):
+        try:
+            pieces.extend(geometry.split_convex(p))
+        except ValueError:
+            raise SourceError("%s: the ground outline does not split into convex pieces" % where)
     region = ((bx0 - VIEW_MARGIN_X) * PX, (by0 - VIEW_MARGIN_Y) * PX,
               (bx1 + VIEW_MARGIN_X) * PX, (by1 + VIEW_MARGIN_Y) * PX)
     polys_px = [[(x * PX, y * PX) for x, y in p] for p in outlines]
-    tiles = ground_tiles(outlines, region)
-    pictures = []
-    cache = os.path.join(os.path.dirname(os.path.abspath(data_dir)), "levelbuild-cache")
-    os.makedirs(cache, exist_ok=True)
-    art_key = open(ground.__file__, "rb").read()
+    tiles = ground_tiles(outlines, region) if pictures else []
+    drawn = []
+    if pictures:
+        cache = os.path.join(os.path.dirname(os.path.abspath(data_dir)), "levelbuild-cache")
+        os.makedirs(cache, exist_ok=True)
+        art_key = open(ground.__file__, "rb").read()
 
     def render(rel, polys, origin, size):
         out = os.path.join(data_dir, rel)
@@ -441,7 +452,7 @@ def build_level(src_path, data_dir, chapter, level):
     if any(t[2] is None for t in tiles):
         big = [[(-step, -step), (2 * step, -step), (2 * step, 2 * step), (-step, 2 * step)]]
         render(fill_rel, big, (0.0, 0.0), (TILE, TILE))
-        pictures.append((fill_rel, TILE, TILE))
+        drawn.append((fill_rel, TILE, TILE))
     k = 0
     for tx, ty, wpx, hpx in tiles:
         if wpx is None:
@@ -450,12 +461,12 @@ def build_level(src_path, data_dir, chapter, level):
             rel = "%02d/%s-ground-%d.png" % (chapter, name, k)
             k += 1
             render(rel, polys_px, (tx, ty), (wpx, hpx))
-            pictures.append((rel, wpx, hpx))
+            drawn.append((rel, wpx, hpx))
         cx = (tx + wpx / GROUND_SCALE / 2) / PX
         cy = (ty + hpx / GROUND_SCALE / 2) / PX
         w.rec("image", 2, rel, round(cx, 3), round(cy, 3), 0.0, 1.0 / GROUND_SCALE)
     # Pictures an earlier build of this level left behind.
-    for old in os.listdir(out_dir):
+    for old in os.listdir(out_dir) if pictures else []:
         if old.startswith(name + "-ground-") and old.endswith(".png") and int(old[len(name) + 8:-4]) >= k:
             os.remove(os.path.join(out_dir, old))
 
@@ -491,12 +502,27 @@ def build_level(src_path, data_dir, chapter, level):
         path, frames, fw_, fh_, scale = kit.hazard(chapter)
         w.rec("obstacle", path, sx, sy, scale, 0.0, frames, fw_, fh_)
 
+    if not pictures:
+        return w.text()
     with open(os.path.join(out_dir, name + ".lvl"), "w", encoding="utf-8") as f:
         f.write(w.text())
-    return dict(name=name, pieces=len(pieces), tiles=pictures)
+    return dict(name=name, pieces=len(pieces), tiles=drawn)
 
 
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--props":
+        # build_levels.py --props 0C: the kit pictures a prop may name in the chapter.
+        print(" ".join(n for n, _, _ in kit.DECOR[int(argv[2])]))
+        return 0
+    if len(argv) == 4 and argv[1] == "--check":
+        # build_levels.py --check SOURCE 0C_0L: the level text on stdout.
+        n = argv[3]
+        try:
+            sys.stdout.write(build_level(argv[2], "", int(n[:2]), int(n[3:5]), pictures=False))
+        except SourceError as e:
+            print("error: %s" % e, file=sys.stderr)
+            return 1
+        return 0
     if len(argv) < 3:
         print(__doc__)
         return 2

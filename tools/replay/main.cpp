@@ -38,6 +38,7 @@
 #include "input/key_state.h"
 #include "level/level_scene.h"
 #include "level/units.h"
+#include "level_run.h"
 #include "menus/title_menu_scene.h"
 #include "replay_file.h"
 #include "shell/app.h"
@@ -48,12 +49,13 @@
 
 namespace {
 
-constexpr double kUpdateSeconds = 1.0 / 60.0;
+using replay::kUpdateSeconds;
+using replay::LevelRun;
+using replay::Outcome;
+
 // After the input ends with the finish under way, the run goes on (nothing
 // held) until the next level is entered; the finish takes 2.5 s.
 constexpr int kFinishGrace = 600;
-
-IdleScene idleScene;
 
 struct Options {
     std::string replayPath;
@@ -71,211 +73,6 @@ struct Options {
     bool timing = false;
     bool quiet = false;
     bool realtime = false;
-};
-
-struct Outcome {
-    int updates = 0;
-    int friends = 0;
-    int deaths = 0;
-    int goalUpdate = -1;  // the update after which the goal was reached
-    int doneUpdate = -1;  // the update in which the next level was entered
-    bool left = false;    // the level was left through its menu
-    std::uint64_t hash = 14695981039346656037ull;
-};
-
-sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code) {
-    sf::Event event{};
-    event.type = type;
-    event.key.code = static_cast<sf::Keyboard::Key>(code);
-    return event;
-}
-
-// Runs the real level scene, one main-loop pass per update.
-class Run {
-  public:
-    // Over the title menu (already alone on the stack) the level is started as
-    // the menu starts it; otherwise an idle scene stands in for the menu.
-    Run(const std::string& level, int chapter, int number, std::ostream* traceOut,
-        bool overTitleMenu = false)
-        : trace(traceOut), overTitle(overTitleMenu) {
-        progressTable = ProgressTable{};
-        progressTable.currentChapter = chapter;
-        progressTable.currentLevel = number;
-        record = progressTable.Current();
-        keyState.ReleaseAll();
-        ClearInjectedEvents();
-        appState.running = true;
-        if (overTitle) {
-            music.stop();  // as the menu does before it starts a level
-        } else {
-            sceneStack.Reset();
-            sceneStack.Push(idleScene, "", "");
-        }
-        sceneStack.Push(levelScene, level, "Game/level.input");
-        initialFriends = levelScene.friendBodies.size();
-    }
-
-    ~Run() {
-        // Leave the level (and the next one, if it was entered) as the menu would.
-        while (sceneStack.Size() > 1) {
-            sceneStack.Pop();
-        }
-        if (!overTitle) {
-            sceneStack.Reset();
-        }
-        keyState.ReleaseAll();
-        ClearInjectedEvents();
-    }
-
-    // The key that stands for an action in the loaded bindings; false if none.
-    static bool KeyFor(const std::string& action, std::int32_t* code) {
-        const auto it = inputBindings.actions.find(action);
-        if (it == inputBindings.actions.end() || it->second.empty()) {
-            return false;
-        }
-        *code = it->second.front();
-        return true;
-    }
-
-    bool ResolveKeys(std::uint8_t used, std::string* error) {
-        const auto& names = replay::ActionNames();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if ((used & (1u << i)) && !KeyFor(names[i], &keys[i])) {
-                *error = "no key is bound to '" + names[i] + "' in Game/level.input";
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // Sets the held keys for the first update directly: nothing before it could
-    // have delivered their presses.
-    void HoldFirst(std::uint8_t held) {
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (held & (1u << i)) {
-                keyState.Apply(KeyEvent(sf::Event::KeyPressed, keys[i]));
-            }
-        }
-        currentHeld = held;
-    }
-
-    // One update with the given presses; the held keys change toward `nextHeld`
-    // among its events, as a person's key presses would, so that the next
-    // update's held input sees them. `draw`: the game's whole main-loop pass,
-    // drawn and shown at the window's pace.
-    void Step(const replay::Input& input, std::uint8_t nextHeld, bool draw = false) {
-        if (window.isOpen()) {
-            // Only the replay's input counts: focus changes and the like from the
-            // display would make the run depend on the machine.
-            for (sf::Event ignored; window.pollEvent(ignored);) {
-            }
-        }
-        for (std::size_t i = 4; i < 7; ++i) {
-            if (input.pressed & (1u << i)) {
-                InjectEvent(KeyEvent(sf::Event::KeyPressed, keys[i]));
-                InjectEvent(KeyEvent(sf::Event::KeyReleased, keys[i]));
-            }
-        }
-        for (std::size_t i = 0; i < 4; ++i) {
-            const std::uint8_t bit = static_cast<std::uint8_t>(1u << i);
-            if ((currentHeld & bit) != (nextHeld & bit)) {
-                InjectEvent(KeyEvent(
-                    nextHeld & bit ? sf::Event::KeyPressed : sf::Event::KeyReleased, keys[i]));
-            }
-        }
-        currentHeld = nextHeld;
-
-        // RunPass sets frameTime from its clock only after the update, for the
-        // next pass; set here, the update sees exactly what a playback sees.
-        frameTime = static_cast<float>(kUpdateSeconds);
-        if (draw) {
-            RunPass(appState);
-            AfterUpdate();
-            return;
-        }
-        // The main loop's pass without its drawing.
-        VZScene* scene = sceneStack.Top();
-        if (scene != nullptr && !scene->IsPaused()) {
-            ProcessEvents(appState);
-            VZScene* top = sceneStack.Top();
-            if (appState.running && top != nullptr && !top->IsPaused()) {
-                top->Update();
-            }
-        }
-        AfterUpdate();
-    }
-
-    // The update's time passes; what it did is looked at.
-    void AfterUpdate() {
-        gametime::Advance(kUpdateSeconds);
-        Observe();
-        ++outcome.updates;
-    }
-
-    bool Finished() const { return outcome.doneUpdate >= 0 || outcome.left || !appState.running; }
-    bool GoalUnderWay() const { return outcome.goalUpdate >= 0 && !Finished(); }
-
-    void Shoot(const std::string& path) {
-        window.clear(sf::Color(0, 0, 0, 255));
-        if (VZScene* top = sceneStack.Top()) {
-            top->Draw();
-        }
-        sf::Texture texture;
-        texture.create(window.getSize().x, window.getSize().y);
-        texture.update(window);
-        texture.copyToImage().saveToFile(path);
-        window.display();
-    }
-
-    Outcome outcome;
-
-  private:
-    void Observe() {
-        const int k = outcome.updates;
-        if (record != nullptr && record->completed) {
-            outcome.doneUpdate = k;  // the scene now plays the next level
-            return;
-        }
-        if (sceneStack.Top() != &levelScene) {
-            outcome.left = true;
-            return;
-        }
-        LevelScene& s = levelScene;
-        outcome.friends = static_cast<int>(initialFriends - s.friendBodies.size());
-        if (s.dying && !wasDying) {
-            ++outcome.deaths;
-        }
-        wasDying = s.dying;
-        if (s.goalReached && outcome.goalUpdate < 0) {
-            outcome.goalUpdate = k;
-        }
-        if (s.playerBody == nullptr) {
-            return;
-        }
-        const b2Vec2 p = s.playerBody->GetPosition();
-        const b2Vec2 v = s.playerBody->GetLinearVelocity();
-        char line[256];
-        std::snprintf(line, sizeof line, "%d %.9g %.9g %.9g %.9g %.9g %.9g %c%c%c%c%c %zu\n", k,
-                      static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(v.x),
-                      static_cast<double>(v.y), static_cast<double>(s.groundNormal.x),
-                      static_cast<double>(s.groundNormal.y), s.onSurface ? 'S' : '-',
-                      s.jumping ? 'J' : '-', s.dying ? 'D' : '-', s.goalReached ? 'G' : '-',
-                      s.menuOpen ? 'M' : '-', s.friendBodies.size());
-        for (const char* c = line; *c != '\0'; ++c) {
-            outcome.hash = (outcome.hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
-        }
-        if (trace != nullptr) {
-            *trace << line;
-        }
-    }
-
-    std::ostream* trace;
-    bool overTitle;
-    LevelRecord* record = nullptr;
-    std::size_t initialFriends = 0;
-    std::int32_t keys[7] = {};
-    std::uint8_t currentHeld = 0;
-    bool wasDying = false;
 };
 
 void OpenWindow() {
@@ -347,7 +144,7 @@ bool Report(const std::string& replayPath, const replay::Expectations& e, const 
 // The replay's updates, then the rest of a finish under way. `after(k)` is
 // called after update k; it returns false to cut the run short. Returns false
 // when the run was cut.
-bool PlayUpdates(Run& run, const replay::Replay& script, bool draw,
+bool PlayUpdates(LevelRun& run, const replay::Replay& script, bool draw,
                  const std::function<bool(int)>& after) {
     const auto& updates = script.updates;
     run.HoldFirst(updates.empty() ? 0 : updates.front().held);
@@ -403,7 +200,7 @@ bool EnterDataDir(const Options& options) {
 }
 
 // The keys bound to the actions the replay uses; false after saying which is missing.
-bool ResolveKeys(Run& run, const replay::Replay& script) {
+bool ResolveKeys(LevelRun& run, const replay::Replay& script) {
     std::uint8_t used = 0;
     for (const replay::Input& input : script.updates) {
         used |= static_cast<std::uint8_t>(input.held | input.pressed);
@@ -440,8 +237,8 @@ int Play(Options options) {
     auto start = setUp;
     Outcome outcome;
     {
-        Run run(script.level, script.chapter, script.number,
-                traceFile.is_open() ? &traceFile : nullptr);
+        LevelRun run(script.level, script.chapter, script.number,
+                     traceFile.is_open() ? &traceFile : nullptr);
         start = Clock::now();  // the level is entered: the updates are timed from here
         if (!ResolveKeys(run, script)) {
             return 2;
@@ -551,7 +348,7 @@ int PlayRealtime(const Options& options) {
         Outcome outcome;
         bool whole = true;
         {
-            Run run(script.level, script.chapter, script.number, nullptr, true);
+            LevelRun run(script.level, script.chapter, script.number, nullptr, true);
             if (!ResolveKeys(run, script)) {
                 return 2;
             }
@@ -609,23 +406,14 @@ int Record(Options options) {
     script.number = options.number;
     Outcome outcome;
     {
-        Run run(options.level, options.chapter, options.number, nullptr);
-        const auto& names = replay::ActionNames();
+        LevelRun run(options.level, options.chapter, options.number, nullptr);
         while (appState.running && !run.Finished()) {
-            replay::Input input;
-            for (std::size_t i = 0; i < 4; ++i) {
-                if (inputBindings.IsActionDown(names[i])) {
-                    input.held |= static_cast<std::uint8_t>(1u << i);
-                }
-            }
+            std::vector<sf::Event> events;
             for (sf::Event event; window.pollEvent(event);) {
-                for (std::size_t i = 4; i < 7; ++i) {
-                    if (inputBindings.IsActionPressed(names[i], event)) {
-                        input.pressed |= static_cast<std::uint8_t>(1u << i);
-                    }
-                }
+                events.push_back(event);
                 InjectEvent(event);
             }
+            const replay::Input input = replay::PlayerInput(events);
             script.updates.push_back(input);
             frameTime = static_cast<float>(kUpdateSeconds);
             RunPass(appState);
@@ -634,12 +422,7 @@ int Record(Options options) {
         outcome = run.outcome;
     }
     // What this run showed is what its playback must show.
-    replay::Expectations& e = script.expect;
-    e.goal = outcome.goalUpdate >= 0 ? 1 : 0;
-    e.done = outcome.doneUpdate >= 0;
-    e.friends = outcome.friends;
-    e.deaths = outcome.deaths;
-    e.maxUpdates = outcome.updates;
+    script.expect = replay::ExpectationsOf(outcome);
     replay::Write(out, script);
     PrintOutcome(outcome);
     return 0;

@@ -1,0 +1,168 @@
+// The level editor driven through its window by key and mouse events: a
+// friend dragged to a new place, the source saved, the level rebuilt and
+// checked, test play on the level scene and back to the editor with Esc.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/x_keyboard.h"
+#include "tools/edit/edit_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const std::string kEditor = std::string(GLORBLE_BINARY_DIR) + "/tools/edit/glorble-edit";
+const std::string kCheck = std::string(GLORBLE_BINARY_DIR) + "/tools/check/glorble-check";
+constexpr double kPatience = 30.0;  // seconds: the first build draws the ground
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            out.append(buffer, n);
+        }
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class EditWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests need an X server";
+        ASSERT_TRUE(keys.Open());
+        root = fs::temp_directory_path() / ("glorble-edit-test-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "levels" / "src");
+        source = root / "levels" / "src" / "01_01.txt";
+        fs::copy_file(fs::path(GLORBLE_SOURCE_DIR) / "levels" / "src" / "01_01.txt", source);
+        original = ReadFile(source);
+    }
+
+    void TearDown() override {
+        if (editor > 0) {
+            kill(editor, SIGKILL);
+            waitpid(editor, nullptr, 0);
+        }
+        fs::remove_all(root);
+    }
+
+    void Start() {
+        className = "glorble-edit-test-" + std::to_string(getpid());
+        editor = fork();
+        ASSERT_GE(editor, 0);
+        if (editor == 0) {
+            setenv("ALSOFT_DRIVERS", "null", 0);
+            const std::string data = GLORBLE_DATA_DIR;
+            const std::string work = (root / "work").string();
+            execl(kEditor.c_str(), className.c_str(), "--data", data.c_str(), "--scratch",
+                  work.c_str(), source.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    // The editor's window once its title is `title`; its id, or 0.
+    ::Window WaitForTitle(const std::string& title) {
+        const auto end = Clock::now() + std::chrono::duration<double>(kPatience);
+        while (Clock::now() < end) {
+            std::istringstream ids(
+                Output("xdotool search --classname '^" + className + "$' 2>/dev/null"));
+            for (std::string id; ids >> id;) {
+                lastTitle = Output("xdotool getwindowname " + id + " 2>/dev/null");
+                if (lastTitle == title + "\n") {
+                    return static_cast<::Window>(std::stoul(id));
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return 0;
+    }
+
+    std::string Shot(::Window w) {
+        return Output("import -silent -window " + std::to_string(w) +
+                      " -depth 8 ppm:- 2>/dev/null");
+    }
+
+    XKeyboard keys;
+    fs::path root;
+    fs::path source;
+    std::string original;
+    std::string className;
+    std::string lastTitle;
+    pid_t editor = -1;
+};
+
+TEST_F(EditWindowTest, MoveAFriendSaveRebuildAndTestPlay) {
+    Start();
+    ::Window w = WaitForTitle("glorble-edit: 01_01.txt - clean");
+    ASSERT_NE(w, 0u) << "last title: " << lastTitle;
+
+    // The editor opens showing the bounds whole: the first friend (9, 3) is
+    // dragged one metre right.
+    const edit::EditView view = edit::FitView({-1, -9}, {47, 8}, {960, 620});
+    const sf::Vector2f from = view.ToScreen({9.0, 3.0});
+    const sf::Vector2f to = view.ToScreen({10.0, 3.0});
+    keys.Drag(w, static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x),
+              static_cast<int>(to.y));
+    ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt * - clean"), 0u) << "last title: " << lastTitle;
+
+    keys.Send(w, "s", true, ControlMask);
+    ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt - clean"), 0u) << "last title: " << lastTitle;
+    std::string expected = original;
+    expected.replace(expected.find("friend 9 3.0\n"), 13, "friend 10 3\n");
+    EXPECT_EQ(ReadFile(source), expected) << "only the friend's line changes";
+
+    // Test play builds the level into the scratch folder and plays it.
+    keys.Send(w, "p");
+    ASSERT_NE(WaitForTitle("glorble-edit: test play 01_01"), 0u) << "last title: " << lastTitle;
+    const fs::path data = root / "work" / "data";
+    const std::string built = ReadFile(data / "01" / "01_01.lvl");
+    EXPECT_NE(built.find("collectible 10 3\n"), std::string::npos);
+    EXPECT_EQ(built.find("collectible 9 3\n"), std::string::npos);
+    const std::string report =
+        Output("'" + kCheck + "' --data '" + data.string() + "' 01/01_01.lvl 2>&1; echo status $?");
+    EXPECT_NE(report.find("0 errors, 0 warnings"), std::string::npos) << report;
+    EXPECT_NE(report.find("status 0"), std::string::npos) << report;
+    // The level scene runs: the creature walks right, the camera follows.
+    const std::string before = Shot(w);
+    keys.Send(w, "Right", false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    keys.Send(w, "Right", true);
+    const std::string after = Shot(w);
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(before, after) << "the level did not move";
+
+    keys.Send(w, "Escape");
+    ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt - clean"), 0u) << "last title: " << lastTitle;
+    keys.Send(w, "q", true, ControlMask);
+    int status = -1;
+    const auto end = Clock::now() + std::chrono::duration<double>(kPatience);
+    while (Clock::now() < end && waitpid(editor, &status, WNOHANG) != editor) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    editor = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace

@@ -1,0 +1,886 @@
+#include "tools/edit/editor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "shell/app.h"
+#include "shell/globals.h"
+#include "tools/edit/outline.h"
+#include "tools/edit/reach.h"
+#include "tools/edit/run_command.h"
+
+namespace edit {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Within this many window pixels of a point, a click takes it.
+constexpr float kPickPixels = 10.0f;
+// Gravity settings V steps through: the default and the chapters' own.
+const Vec kGravities[] = {{0.0, 10.0}, {0.0, 6.0}, {0.0, 15.0}};
+
+Vec Sub(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+
+double Dist(Vec a, Vec b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The four corners of a rectangle statement, clockwise on screen from (x1, y1).
+std::vector<Vec> RectCorners(const Statement& s) {
+    const Vec a = s.points[0];
+    const Vec b = s.points[1];
+    return {a, {b.x, a.y}, b, {a.x, b.y}};
+}
+
+// The rectangle with corner k (as RectCorners numbers them) moved to p.
+Statement WithRectCorner(Statement s, std::size_t k, Vec p) {
+    Vec& a = s.points[0];
+    Vec& b = s.points[1];
+    (k == 0 || k == 3 ? a.x : b.x) = p.x;
+    (k == 0 || k == 1 ? a.y : b.y) = p.y;
+    return s;
+}
+
+}  // namespace
+
+const std::vector<HelpLine>& HelpLines() {
+    static const std::vector<HelpLine> lines = {
+        {"Left drag", "select and move a statement, a corner or a shuttle's range end"},
+        {"Ctrl + left click", "add a corner to the selected outline at its nearest edge"},
+        {"Right or middle drag", "pan"},
+        {"Wheel,  + / -", "zoom at the mouse / at the centre"},
+        {"Arrows", "move the selection 0.1 m (Shift: 1 m); nothing selected: pan"},
+        {"Tab / Shift+Tab", "select the next / previous statement"},
+        {"Delete, Backspace", "remove the selected corner, else the statement"},
+        {"Insert", "add a corner after the selected one"},
+        {"1 2 3 4", "add a friend, spike, cloud, shuttle at the mouse"},
+        {"5 6 7 8", "add a box, ground outline, frame, prop at the mouse"},
+        {"9 / 0", "put the spawn / the goal at the mouse"},
+        {"B", "select the bounds (made 20 x 12 m at the mouse when missing)"},
+        {"Page Up / Down", "shuttle range or prop scale +/- 0.1 (Shift: 1)"},
+        {"K", "the selected prop's next picture of the chapter's kit"},
+        {"V", "gravity: 10, 6 (updraft), 15 (cloudburst)"},
+        {"N", "decorations scattered by the builder on / off"},
+        {"G", "grid snapping (0.1 m) on / off"},
+        {"I", "built pictures shown / hidden"},
+        {"R / Shift+R", "reach overlay from the spawn / from the mouse; R again: off"},
+        {"P / Shift+P", "test play from the spawn (recorded) / from the mouse"},
+        {"Esc (playing)", "back to the editor"},
+        {"W", "write the last finished run from the spawn as the level's replay"},
+        {"Ctrl+S", "save the source"},
+        {"Ctrl+Z, Ctrl+Y", "undo, redo (Ctrl+Shift+Z redoes too)"},
+        {"Ctrl+N", "start over from the template (undo brings the level back)"},
+        {"Home", "show the whole level"},
+        {"F", "full screen on / off"},
+        {"F1", "this help"},
+        {"Ctrl+Q", "quit (twice when there are unsaved changes)"},
+    };
+    return lines;
+}
+
+Editor::Editor(EditorSetup s)
+    : setup(std::move(s)),
+      checks(setup.python, setup.builder, setup.scratch / "check", setup.scratch / "data"),
+      scratch(setup.scratch, setup.gameData) {}
+
+std::string Editor::LevelPath() const {
+    return Name().substr(0, 2) + "/" + Name() + ".lvl";
+}
+
+bool Editor::Open(std::string* error) {
+    if (fs::exists(setup.source)) {
+        if (!doc.Load(setup.source.string(), error)) {
+            return false;
+        }
+    } else {
+        doc.SetText("");
+        doc.Replace(NewLevelTemplate());
+        message = "new level from the template: Ctrl+S writes " + setup.source.string();
+    }
+    if (!scratch.Prepare(Name(), error)) {
+        return false;
+    }
+    const fs::path props = setup.scratch / "props.txt";
+    if (RunCommand({setup.python, setup.builder, "--props", Name().substr(0, 2)}, props, props) ==
+        0) {
+        std::istringstream names(ReadText(props));
+        for (std::string name; names >> name;) {
+            propNames.push_back(name);
+        }
+    }
+    // The game reads everything from the working directory: the scratch data.
+    fs::current_path(scratch.Data());
+    // The level as built from this source, so that it shows as the game draws it.
+    window.setTitle("glorble-edit: building " + Name());
+    std::string buildError;
+    if (BuildForPlay(doc.Text(), &buildError)) {
+        look.Load(LevelPath());
+    } else {
+        message = "the build failed: " + buildError.substr(0, buildError.find('\n'));
+    }
+    view = FitView({-10, -10}, {10, 10}, window.getSize());
+    const int bounds = doc.Find(Kind::Bounds);
+    if (bounds >= 0) {
+        const Statement& b = doc.Items()[static_cast<std::size_t>(bounds)].s;
+        view = FitView(b.points[0], b.points[1], window.getSize());
+    }
+    return true;
+}
+
+int Editor::Run() {
+    std::string error;
+    if (!Open(&error)) {
+        std::fprintf(stderr, "glorble-edit: %s\n", error.c_str());
+        return 1;
+    }
+    if (!font.loadFromFile(setup.font)) {
+        std::fprintf(stderr, "glorble-edit: cannot read the font %s\n", setup.font.c_str());
+        return 1;
+    }
+    while (appState.running && window.isOpen()) {
+        for (sf::Event event; window.pollEvent(event);) {
+            HandleEvent(event);
+        }
+        PollChecks();
+        Draw();
+    }
+    checks.Wait();
+    return 0;
+}
+
+void Editor::PollChecks() {
+    if (checkWanted && !checks.Running()) {
+        checks.Start(doc.Text(), Name(), doc.Revision());
+        checkWanted = false;
+    }
+    CheckResult result;
+    if (checks.Take(&result)) {
+        checked = std::move(result);
+        std::istringstream level(checked.level);
+        look.TakeKit(level);
+        UpdateTitle();
+    }
+}
+
+void Editor::UpdateTitle() {
+    std::string title = "glorble-edit: " + setup.source.filename().string();
+    if (doc.Modified()) {
+        title += " *";
+    }
+    if (checks.Running() || checkWanted || checked.revision != doc.Revision()) {
+        title += " - checking";
+    } else if (checked.problems.empty()) {
+        title += " - clean";
+    } else {
+        const std::size_t n = checked.problems.size();
+        title += " - " + std::to_string(n) + (n == 1 ? " problem" : " problems");
+    }
+    window.setTitle(title);
+}
+
+void Editor::AfterChange() {
+    checkWanted = true;
+    if (selected && *selected >= doc.Items().size()) {
+        selected.reset();
+    }
+    if (selectedCorner && (!Selected() || *selectedCorner >= Selected()->points.size())) {
+        selectedCorner.reset();
+    }
+    UpdateTitle();
+}
+
+Vec Editor::MouseWorld() const {
+    return view.ToWorld(mouse);
+}
+
+Vec Editor::Snapped(Vec p) const {
+    return snap ? Snap(p) : p;
+}
+
+const Statement* Editor::Selected() const {
+    return selected && *selected < doc.Items().size() ? &doc.Items()[*selected].s : nullptr;
+}
+
+const Statement& Editor::Shown(std::size_t item) const {
+    const bool dragging = grab.what != Grab::What::None && grab.what != Grab::What::Pan;
+    return dragging && grab.item == item ? grab.preview : doc.Items()[item].s;
+}
+
+void Editor::Select(std::optional<std::size_t> item) {
+    selected = item;
+    selectedCorner.reset();
+}
+
+std::string Editor::Describe(std::size_t item) const {
+    const Statement& s = doc.Items()[item].s;
+    std::string text = KindName(s.kind);
+    if (s.kind == Kind::Friend) {
+        text += " " + std::to_string(doc.FriendNumber(item));
+    }
+    return text + " (line " + std::to_string(doc.Items()[item].line + 1) +
+           "): " + FormatStatement(s);
+}
+
+std::optional<std::size_t> Editor::ItemAt(Vec p) const {
+    const double reach = kPickPixels / view.scale;
+    // Small things first: they lie on top of the ground around them.
+    std::optional<std::size_t> best;
+    int bestRank = 100;
+    double bestDistance = 1e9;
+    for (std::size_t i = 0; i < doc.Items().size(); ++i) {
+        const Statement& s = doc.Items()[i].s;
+        int rank = 100;
+        double d = 1e9;
+        switch (s.kind) {
+            case Kind::Ground:
+                for (std::size_t k = 0; k < s.points.size(); ++k) {
+                    d = std::min(
+                        d, DistanceToSegment(p, s.points[k], s.points[(k + 1) % s.points.size()]));
+                }
+                rank = PointInPolygon(p, s.points) ? 3 : (d < reach ? 2 : 100);
+                break;
+            case Kind::Box:
+            case Kind::Frame:
+            case Kind::Bounds: {
+                const std::vector<Vec> c = RectCorners(s);
+                for (std::size_t k = 0; k < 4; ++k) {
+                    d = std::min(d, DistanceToSegment(p, c[k], c[(k + 1) % 4]));
+                }
+                const bool inside = s.kind == Kind::Box && PointInPolygon(p, c);
+                rank = d < reach ? (s.kind == Kind::Bounds ? 4 : 2) : (inside ? 3 : 100);
+                break;
+            }
+            case Kind::Rotater:
+                d = DistanceToSegment(p, {s.points[0].x - s.range, s.points[0].y},
+                                      {s.points[0].x + s.range, s.points[0].y});
+                d = std::min(d, Dist(p, s.points[0]));
+                rank = d < std::max(reach, 0.5) ? 1 : 100;
+                break;
+            case Kind::Gravity:
+            case Kind::NoDecor:
+                break;
+            default:
+                d = Dist(p, s.points[0]);
+                rank = d < std::max(reach, 0.5) ? 1 : 100;
+                break;
+        }
+        if (rank < bestRank || (rank == bestRank && rank < 100 && d < bestDistance)) {
+            best = i;
+            bestRank = rank;
+            bestDistance = d;
+        }
+    }
+    return bestRank < 100 ? best : std::nullopt;
+}
+
+void Editor::HandleEvent(const sf::Event& event) {
+    switch (event.type) {
+        case sf::Event::Closed:
+            Quit();
+            break;
+        case sf::Event::Resized:
+            view.size = {event.size.width, event.size.height};
+            break;
+        case sf::Event::KeyPressed:
+        case sf::Event::KeyReleased:
+            // Held from the events, not the keyboard's state: the window's
+            // events are all that counts (and all that a test can send).
+            if (event.key.code == sf::Keyboard::LControl ||
+                event.key.code == sf::Keyboard::RControl) {
+                ctrlHeld = event.type == sf::Event::KeyPressed;
+            }
+            if (event.type == sf::Event::KeyPressed) {
+                HandleKey(event.key);
+            }
+            break;
+        case sf::Event::MouseButtonPressed:
+            mouse = {static_cast<float>(event.mouseButton.x),
+                     static_cast<float>(event.mouseButton.y)};
+            MousePressed(event.mouseButton);
+            break;
+        case sf::Event::MouseMoved:
+            MouseMoved(
+                {static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)});
+            break;
+        case sf::Event::MouseButtonReleased:
+            mouse = {static_cast<float>(event.mouseButton.x),
+                     static_cast<float>(event.mouseButton.y)};
+            MouseReleased();
+            break;
+        case sf::Event::MouseWheelScrolled:
+            view.ZoomAt({static_cast<float>(event.mouseWheelScroll.x),
+                         static_cast<float>(event.mouseWheelScroll.y)},
+                        std::pow(1.2, event.mouseWheelScroll.delta));
+            break;
+        default:
+            break;
+    }
+}
+
+void Editor::MousePressed(const sf::Event::MouseButtonEvent& button) {
+    grab = Grab{};
+    grab.startScreen = mouse;
+    grab.startWorld = MouseWorld();
+    if (button.button != sf::Mouse::Left) {
+        grab.what = Grab::What::Pan;
+        return;
+    }
+    const Vec at = MouseWorld();
+    const double reach = kPickPixels / view.scale;
+    // The selection's handles first: corners, rectangle corners, range ends.
+    if (const Statement* s = Selected()) {
+        if (s->kind == Kind::Ground) {
+            if (ctrlHeld) {
+                // A new corner on the nearest edge.
+                std::size_t edge = 0;
+                double d = 1e9;
+                for (std::size_t k = 0; k < s->points.size(); ++k) {
+                    const double e =
+                        DistanceToSegment(at, s->points[k], s->points[(k + 1) % s->points.size()]);
+                    if (e < d) {
+                        d = e;
+                        edge = k;
+                    }
+                }
+                if (doc.InsertCorner(*selected, edge + 1, Snapped(at))) {
+                    selectedCorner = edge + 1;
+                    AfterChange();
+                } else {
+                    message = "a corner there would make the outline cross itself";
+                }
+                return;
+            }
+            for (std::size_t k = 0; k < s->points.size(); ++k) {
+                if (Dist(at, s->points[k]) < reach) {
+                    grab.what = Grab::What::Corner;
+                    grab.item = *selected;
+                    grab.corner = k;
+                    grab.preview = *s;
+                    selectedCorner = k;
+                    return;
+                }
+            }
+        }
+        if (IsRectangle(s->kind)) {
+            const std::vector<Vec> c = RectCorners(*s);
+            for (std::size_t k = 0; k < 4; ++k) {
+                if (Dist(at, c[k]) < reach) {
+                    grab.what = Grab::What::RectCorner;
+                    grab.item = *selected;
+                    grab.corner = k;
+                    grab.preview = *s;
+                    return;
+                }
+            }
+        }
+        if (s->kind == Kind::Rotater) {
+            for (const double side : {-1.0, 1.0}) {
+                if (Dist(at, {s->points[0].x + side * s->range, s->points[0].y}) < reach) {
+                    grab.what = Grab::What::Range;
+                    grab.item = *selected;
+                    grab.preview = *s;
+                    return;
+                }
+            }
+        }
+    }
+    const std::optional<std::size_t> hit = ItemAt(at);
+    if (hit != selected) {
+        Select(hit);
+    }
+    if (hit) {
+        grab.what = Grab::What::Item;
+        grab.item = *hit;
+        grab.preview = doc.Items()[*hit].s;
+    }
+    message = hit ? Describe(*hit) : "";
+}
+
+void Editor::MouseMoved(sf::Vector2f at) {
+    const sf::Vector2f before = mouse;
+    mouse = at;
+    if (grab.what == Grab::What::None) {
+        return;
+    }
+    if (!grab.moved && std::hypot(at.x - grab.startScreen.x, at.y - grab.startScreen.y) < 3.0f) {
+        return;  // a click, not a drag yet
+    }
+    grab.moved = true;
+    if (grab.what == Grab::What::Pan) {
+        view.centre = {view.centre.x - (at.x - before.x) / view.scale,
+                       view.centre.y - (at.y - before.y) / view.scale};
+        return;
+    }
+    const Vec w = MouseWorld();
+    const Statement& original = doc.Items()[grab.item].s;
+    switch (grab.what) {
+        case Grab::What::Item: {
+            // The first point lands on the grid; the rest keep their places to it.
+            const Vec first = original.points.empty() ? Vec{} : original.points[0];
+            const Vec target =
+                Snapped({first.x + w.x - grab.startWorld.x, first.y + w.y - grab.startWorld.y});
+            const Vec by = Sub(target, first);
+            grab.preview = original;
+            for (Vec& p : grab.preview.points) {
+                p = {p.x + by.x, p.y + by.y};
+            }
+            break;
+        }
+        case Grab::What::Corner:
+            grab.preview = original;
+            grab.preview.points[grab.corner] = Snapped(w);
+            break;
+        case Grab::What::RectCorner:
+            grab.preview = WithRectCorner(original, grab.corner, Snapped(w));
+            break;
+        case Grab::What::Range:
+            grab.preview = original;
+            grab.preview.range = std::fabs(Snapped(w).x - original.points[0].x);
+            break;
+        case Grab::What::None:
+        case Grab::What::Pan:
+            break;
+    }
+}
+
+void Editor::MouseReleased() {
+    const Grab done = grab;
+    grab = Grab{};
+    if (done.what == Grab::What::None || done.what == Grab::What::Pan || !done.moved) {
+        return;
+    }
+    if (doc.Change(done.item, done.preview)) {
+        message = Describe(done.item);
+        AfterChange();
+    } else if (!(done.preview == doc.Items()[done.item].s)) {
+        message = done.what == Grab::What::Corner ? "refused: the outline would cross itself"
+                                                  : "refused: " + FormatStatement(done.preview);
+    }
+}
+
+void Editor::AddAtMouse(Kind kind) {
+    const Vec at = Snapped(MouseWorld());
+    Statement s;
+    s.kind = kind;
+    switch (kind) {
+        case Kind::Box:
+        case Kind::Frame:
+            s.points = {{at.x - 1.0, at.y - 0.5}, {at.x + 1.0, at.y + 0.5}};
+            if (kind == Kind::Frame) {
+                s.points = {{at.x - 4.0, at.y - 3.0}, {at.x + 4.0, at.y + 3.0}};
+            }
+            break;
+        case Kind::Ground:
+            s.points = {{at.x - 1.0, at.y + 1.0},
+                        {at.x - 1.0, at.y - 1.0},
+                        {at.x + 1.0, at.y - 1.0},
+                        {at.x + 1.0, at.y + 1.0}};
+            break;
+        case Kind::Rotater:
+            s.points = {at};
+            s.range = 2.0;
+            break;
+        case Kind::Prop:
+            if (propNames.empty()) {
+                message = "the chapter's kit has no props";
+                return;
+            }
+            s.points = {at};
+            s.name = propNames.front();
+            break;
+        default:
+            s.points = {at};
+            break;
+    }
+    std::size_t index = 0;
+    if (IsSingle(kind)) {
+        if (doc.Set(s)) {
+            Select(static_cast<std::size_t>(doc.Find(kind)));
+            AfterChange();
+        }
+    } else if (doc.Add(s, &index)) {
+        Select(index);
+        AfterChange();
+    }
+    if (selected) {
+        message = "added " + Describe(*selected);
+    }
+}
+
+void Editor::Nudge(Vec by) {
+    if (!selected) {
+        view.centre = {view.centre.x + by.x * 5.0, view.centre.y + by.y * 5.0};
+        return;
+    }
+    bool changed = false;
+    if (selectedCorner && Selected()->kind == Kind::Ground) {
+        const Vec p = Selected()->points[*selectedCorner];
+        changed = doc.MoveCorner(*selected, *selectedCorner, Snapped({p.x + by.x, p.y + by.y}));
+    } else {
+        changed = doc.Move(*selected, by);
+    }
+    if (changed) {
+        message = Describe(*selected);
+        AfterChange();
+    }
+}
+
+void Editor::ChangeValue(double by) {
+    const Statement* s = Selected();
+    if (s == nullptr) {
+        return;
+    }
+    Statement next = *s;
+    if (s->kind == Kind::Rotater) {
+        next.range = std::max(0.0, Snap(next.range + by));
+    } else if (s->kind == Kind::Prop) {
+        next.scale = std::max(0.1, Snap(next.scale + by));
+        next.hasScale = true;
+    } else {
+        return;
+    }
+    if (doc.Change(*selected, next)) {
+        message = Describe(*selected);
+        AfterChange();
+    }
+}
+
+void Editor::CycleProp() {
+    const Statement* s = Selected();
+    if (s == nullptr || s->kind != Kind::Prop || propNames.empty()) {
+        return;
+    }
+    Statement next = *s;
+    const auto it = std::find(propNames.begin(), propNames.end(), s->name);
+    next.name = it == propNames.end() || it + 1 == propNames.end() ? propNames.front() : *(it + 1);
+    if (doc.Change(*selected, next)) {
+        message = Describe(*selected);
+        AfterChange();
+    }
+}
+
+void Editor::PlaceBounds() {
+    const int at = doc.Find(Kind::Bounds);
+    if (at >= 0) {
+        Select(static_cast<std::size_t>(at));
+        message = Describe(*selected);
+        return;
+    }
+    const Vec m = Snapped(MouseWorld());
+    Statement s;
+    s.kind = Kind::Bounds;
+    s.points = {{m.x - 10.0, m.y - 6.0}, {m.x + 10.0, m.y + 6.0}};
+    if (doc.Set(s)) {
+        Select(static_cast<std::size_t>(doc.Find(Kind::Bounds)));
+        message = "added " + Describe(*selected);
+        AfterChange();
+    }
+}
+
+void Editor::CycleGravity() {
+    const int at = doc.Find(Kind::Gravity);
+    Vec now = kGravities[0];
+    if (at >= 0) {
+        now = doc.Items()[static_cast<std::size_t>(at)].s.points[0];
+    }
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < std::size(kGravities); ++i) {
+        if (kGravities[i] == now) {
+            next = (i + 1) % std::size(kGravities);
+        }
+    }
+    Statement s;
+    s.kind = Kind::Gravity;
+    s.points = {kGravities[next]};
+    if (doc.Set(s)) {
+        message = "gravity " + FormatNumber(s.points[0].x) + " " + FormatNumber(s.points[0].y);
+        AfterChange();
+    }
+}
+
+void Editor::HandleKey(const sf::Event::KeyEvent& key) {
+    const double step = key.shift ? 1.0 : kGrid;
+    if (key.code != sf::Keyboard::Q) {
+        quitAsked = false;
+    }
+    if (key.control) {
+        std::string error;
+        switch (key.code) {
+            case sf::Keyboard::S: {
+                std::error_code ec;
+                fs::create_directories(setup.source.parent_path(), ec);  // a new level's folder
+                if (doc.Save(setup.source.string(), &error)) {
+                    message = "saved " + setup.source.string();
+                } else {
+                    message = error;
+                }
+                UpdateTitle();
+                break;
+            }
+            case sf::Keyboard::Z:
+                if (key.shift ? doc.Redo() : doc.Undo()) {
+                    AfterChange();
+                }
+                break;
+            case sf::Keyboard::Y:
+                if (doc.Redo()) {
+                    AfterChange();
+                }
+                break;
+            case sf::Keyboard::N:
+                if (doc.Replace(NewLevelTemplate())) {
+                    Select(std::nullopt);
+                    message = "the template; Ctrl+Z brings the level back";
+                    AfterChange();
+                }
+                break;
+            case sf::Keyboard::Q:
+                if (doc.Modified() && !quitAsked) {
+                    quitAsked = true;
+                    message = "unsaved changes: Ctrl+Q again quits without saving";
+                } else {
+                    Quit();
+                }
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    switch (key.code) {
+        case sf::Keyboard::F1:
+            showHelp = !showHelp;
+            break;
+        case sf::Keyboard::Escape:
+            showHelp = false;
+            Select(std::nullopt);
+            break;
+        case sf::Keyboard::F:
+            ToggleFullScreen(appState);
+            view.size = window.getSize();
+            UpdateTitle();
+            break;
+        case sf::Keyboard::Left:
+            Nudge({-step, 0.0});
+            break;
+        case sf::Keyboard::Right:
+            Nudge({step, 0.0});
+            break;
+        case sf::Keyboard::Up:
+            Nudge({0.0, -step});
+            break;
+        case sf::Keyboard::Down:
+            Nudge({0.0, step});
+            break;
+        case sf::Keyboard::Tab:
+            if (!doc.Items().empty()) {
+                const std::size_t n = doc.Items().size();
+                Select(!selected ? (key.shift ? n - 1 : 0)
+                                 : (*selected + (key.shift ? n - 1 : 1)) % n);
+                message = Describe(*selected);
+            }
+            break;
+        case sf::Keyboard::Delete:
+        case sf::Keyboard::BackSpace:
+            if (selected && selectedCorner) {
+                if (doc.RemoveCorner(*selected, *selectedCorner)) {
+                    selectedCorner.reset();
+                    AfterChange();
+                } else {
+                    message = "refused: an outline keeps three corners and never crosses itself";
+                }
+            } else if (selected && doc.Delete(*selected)) {
+                Select(std::nullopt);
+                AfterChange();
+            }
+            break;
+        case sf::Keyboard::Insert:
+            if (selected && selectedCorner) {
+                const std::vector<Vec>& p = Selected()->points;
+                const Vec a = p[*selectedCorner];
+                const Vec b = p[(*selectedCorner + 1) % p.size()];
+                if (doc.InsertCorner(*selected, *selectedCorner + 1,
+                                     Snapped({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}))) {
+                    selectedCorner = *selectedCorner + 1;
+                    AfterChange();
+                }
+            }
+            break;
+        case sf::Keyboard::Num1:
+            AddAtMouse(Kind::Friend);
+            break;
+        case sf::Keyboard::Num2:
+            AddAtMouse(Kind::Spike);
+            break;
+        case sf::Keyboard::Num3:
+            AddAtMouse(Kind::Cloud);
+            break;
+        case sf::Keyboard::Num4:
+            AddAtMouse(Kind::Rotater);
+            break;
+        case sf::Keyboard::Num5:
+            AddAtMouse(Kind::Box);
+            break;
+        case sf::Keyboard::Num6:
+            AddAtMouse(Kind::Ground);
+            break;
+        case sf::Keyboard::Num7:
+            AddAtMouse(Kind::Frame);
+            break;
+        case sf::Keyboard::Num8:
+            AddAtMouse(Kind::Prop);
+            break;
+        case sf::Keyboard::Num9:
+            AddAtMouse(Kind::Spawn);
+            break;
+        case sf::Keyboard::Num0:
+            AddAtMouse(Kind::Goal);
+            break;
+        case sf::Keyboard::PageUp:
+            ChangeValue(step);
+            break;
+        case sf::Keyboard::PageDown:
+            ChangeValue(-step);
+            break;
+        case sf::Keyboard::V:
+            CycleGravity();
+            break;
+        case sf::Keyboard::K:
+            CycleProp();
+            break;
+        case sf::Keyboard::B:
+            PlaceBounds();
+            break;
+        case sf::Keyboard::N: {
+            const int at = doc.Find(Kind::NoDecor);
+            Statement s;
+            s.kind = Kind::NoDecor;
+            if (at >= 0 ? doc.Delete(static_cast<std::size_t>(at)) : doc.Add(s)) {
+                message = at >= 0 ? "the builder scatters decorations" : "nodecor";
+                AfterChange();
+            }
+            break;
+        }
+        case sf::Keyboard::G:
+            snap = !snap;
+            message = snap ? "snapping to 0.1 m" : "snapping off";
+            break;
+        case sf::Keyboard::I:
+            showPictures = !showPictures;
+            break;
+        case sf::Keyboard::R:
+            if (reachFrom && !key.shift) {
+                reachFrom.reset();
+            } else {
+                reachFromSpawn = !key.shift;
+                reachFrom = Snapped(MouseWorld());
+            }
+            break;
+        case sf::Keyboard::P:
+            TestPlay(key.shift);
+            break;
+        case sf::Keyboard::W:
+            WriteReplay();
+            break;
+        case sf::Keyboard::Home: {
+            const int bounds = doc.Find(Kind::Bounds);
+            if (bounds >= 0) {
+                const Statement& b = doc.Items()[static_cast<std::size_t>(bounds)].s;
+                view = FitView(b.points[0], b.points[1], window.getSize());
+            }
+            break;
+        }
+        case sf::Keyboard::Add:
+        case sf::Keyboard::Equal:
+            view.ZoomAt({view.size.x / 2.0f, view.size.y / 2.0f}, 1.25);
+            break;
+        case sf::Keyboard::Subtract:
+        case sf::Keyboard::Hyphen:
+            view.ZoomAt({view.size.x / 2.0f, view.size.y / 2.0f}, 0.8);
+            break;
+        default:
+            break;
+    }
+}
+
+bool Editor::BuildForPlay(const std::string& text, std::string* error) {
+    if (!scratch.Prepare(Name(), error)) {
+        return false;
+    }
+    {
+        std::ofstream out(scratch.Sources() / (Name() + ".txt"),
+                          std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    return BuildLevel(setup.python, setup.builder, scratch, Name(), error);
+}
+
+void Editor::TestPlay(bool fromMouse) {
+    LevelDocument played;
+    played.SetText(doc.Text());
+    if (fromMouse) {
+        Statement spawn;
+        spawn.kind = Kind::Spawn;
+        spawn.points = {Snapped(MouseWorld())};
+        played.Set(spawn);
+    }
+    window.setTitle("glorble-edit: building " + Name());
+    std::string error;
+    if (!BuildForPlay(played.Text(), &error)) {
+        message = "the build failed: " + error.substr(0, error.find('\n'));
+        UpdateTitle();
+        return;
+    }
+    window.setTitle("glorble-edit: test play " + Name());
+    PlayResult run = PlayLevel(LevelPath());
+    if (!appState.running) {
+        return;
+    }
+    const replay::Outcome& o = run.outcome;
+    message = std::string(fromMouse ? "run from the mouse: " : "run: ") +
+              (o.goalUpdate >= 0 ? "goal reached" : "no goal") + ", friends " +
+              std::to_string(o.friends) + ", deaths " + std::to_string(o.deaths) + ", " +
+              std::to_string(o.updates) + " updates";
+    if (!fromMouse && run.ended && o.doneUpdate >= 0) {
+        lastRun = run;
+        lastRunText = doc.Text();
+        message += " - W writes it as the replay";
+    }
+    // The pictures now show the level as built.
+    look.Load(LevelPath());
+    view.size = window.getSize();
+    UpdateTitle();
+}
+
+void Editor::WriteReplay() {
+    if (!lastRun) {
+        message = "no finished run from the spawn to write: play one with P";
+        return;
+    }
+    if (lastRunText != doc.Text() || doc.Modified()) {
+        message = "the level changed since the run (or is not saved): save and play again";
+        return;
+    }
+    const fs::path path = ReplayPathFor(setup.source);
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path);
+    if (!out) {
+        message = "cannot write " + path.string();
+        return;
+    }
+    out << "# Recorded in glorble-edit: a run that ";
+    out << (lastRun->outcome.friends == 5
+                ? "collects all five friends"
+                : "collects " + std::to_string(lastRun->outcome.friends) + " friends")
+        << " and reaches the goal.\n";
+    replay::Write(out, lastRun->script);
+    message = "wrote " + path.string();
+}
+
+}  // namespace edit

@@ -1,0 +1,125 @@
+#pragma once
+
+// The level editor's window: the document drawn over the built level, the
+// mouse and keys that change it, the problems found while drawing, the reach
+// overlay, and test play on the game's level scene.
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/edit/edit_view.h"
+#include "tools/edit/level_checks.h"
+#include "tools/edit/level_document.h"
+#include "tools/edit/level_look.h"
+#include "tools/edit/test_play.h"
+
+namespace edit {
+
+struct EditorSetup {
+    std::filesystem::path source;  // the level source edited (made from the template if missing)
+    std::filesystem::path gameData;
+    std::filesystem::path scratch;
+    std::string python;
+    std::string builder;  // build_levels.py
+    std::string font;
+};
+
+// One line of the help screen: the keys or mouse action, and what it does.
+struct HelpLine {
+    const char* keys;
+    const char* what;
+};
+const std::vector<HelpLine>& HelpLines();
+
+class Editor {
+  public:
+    explicit Editor(EditorSetup setup);
+    // Opens the source and runs until the window closes; the exit status.
+    int Run();
+
+  private:
+    // What a mouse press took hold of.
+    struct Grab {
+        enum class What { None, Item, Corner, RectCorner, Range, Pan } what = What::None;
+        std::size_t item = 0;
+        std::size_t corner = 0;
+        Vec startWorld;
+        sf::Vector2f startScreen;
+        bool moved = false;
+        Statement preview;  // the item as the drag has it now
+    };
+
+    bool Open(std::string* error);
+    void HandleEvent(const sf::Event& event);
+    void HandleKey(const sf::Event::KeyEvent& key);
+    void MousePressed(const sf::Event::MouseButtonEvent& button);
+    void MouseMoved(sf::Vector2f at);
+    void MouseReleased();
+    void AfterChange();
+    void PollChecks();
+    void UpdateTitle();
+
+    // Editing helpers.
+    Vec MouseWorld() const;
+    Vec Snapped(Vec p) const;
+    std::optional<std::size_t> ItemAt(Vec p) const;
+    void AddAtMouse(Kind kind);
+    void Nudge(Vec by);
+    void ChangeValue(double by);
+    void CycleGravity();
+    void CycleProp();
+    void PlaceBounds();
+    void Select(std::optional<std::size_t> item);
+    const Statement* Selected() const;
+    // The statement as drawn: the drag's preview while one is under way.
+    const Statement& Shown(std::size_t item) const;
+    std::string Describe(std::size_t item) const;
+
+    // Test play and recording.
+    void TestPlay(bool fromMouse);
+    void WriteReplay();
+    bool BuildForPlay(const std::string& text, std::string* error);
+    std::string Name() const { return setup.source.stem().string(); }
+    std::string LevelPath() const;  // "0C/0C_0L.lvl" in the data folder
+
+    // Drawing (editor_draw.cpp).
+    void Draw();
+    void DrawGrid(sf::RenderTarget& target) const;
+    void DrawLook(sf::RenderTarget& target) const;
+    void DrawItems(sf::RenderTarget& target) const;
+    void DrawReach(sf::RenderTarget& target) const;
+    void DrawProblems(sf::RenderTarget& target) const;
+    void DrawPanel(sf::RenderTarget& target) const;
+    void DrawHelp(sf::RenderTarget& target) const;
+    float Pixels(float screenPixels) const;  // world pixels per window pixel
+
+    EditorSetup setup;
+    LevelDocument doc;
+    LevelLook look;
+    LevelChecks checks;
+    ScratchData scratch;
+    CheckResult checked;
+    bool checkWanted = true;
+    EditView view;
+    sf::Font font;
+    std::optional<std::size_t> selected;
+    std::optional<std::size_t> selectedCorner;
+    Grab grab;
+    sf::Vector2f mouse{0.0f, 0.0f};
+    bool snap = true;
+    bool showHelp = false;
+    bool showPictures = true;
+    std::optional<Vec> reachFrom;  // the reach overlay's start; none: off
+    bool reachFromSpawn = false;
+    std::string message;
+    std::optional<PlayResult> lastRun;  // the last run from the spawn
+    std::string lastRunText;            // the source it was played on
+    bool quitAsked = false;
+    bool ctrlHeld = false;
+    std::vector<std::string> propNames;  // the chapter kit's decorations
+};
+
+}  // namespace edit

@@ -1,0 +1,438 @@
+// The editor's picture: the built level, the source's statements marked on
+// it, the problems, the reach overlay, the side panel and the help screen.
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/ConvexShape.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+#include <algorithm>
+#include <cmath>
+
+#include "shell/globals.h"
+#include "tools/edit/editor.h"
+#include "tools/edit/outline.h"
+#include "tools/edit/reach.h"
+
+namespace edit {
+
+namespace {
+
+constexpr float kPx = 100.0f;  // world pixels per metre
+
+const sf::Color kOutline(255, 220, 60);
+const sf::Color kSelected(255, 90, 200);
+const sf::Color kPhysics(230, 40, 40);
+const sf::Color kBounds(255, 255, 255);
+const sf::Color kSpawn(170, 90, 255);
+const sf::Color kGoal(255, 200, 0);
+const sf::Color kFriend(60, 220, 90);
+const sf::Color kHazard(255, 140, 0);
+const sf::Color kCloud(240, 240, 255);
+const sf::Color kShuttle(0, 230, 230);
+const sf::Color kProp(150, 255, 150);
+const sf::Color kProblem(255, 30, 30);
+
+sf::Vector2f W(Vec p) {
+    return {static_cast<float>(p.x) * kPx, static_cast<float>(p.y) * kPx};
+}
+
+void Line(sf::RenderTarget& t, Vec a, Vec b, float width, sf::Color c) {
+    const sf::Vector2f pa = W(a);
+    const sf::Vector2f pb = W(b);
+    const float len = std::hypot(pb.x - pa.x, pb.y - pa.y);
+    sf::RectangleShape r({len, width});
+    r.setOrigin(0.0f, width / 2.0f);
+    r.setPosition(pa);
+    r.setRotation(std::atan2(pb.y - pa.y, pb.x - pa.x) * 180.0f / 3.14159265f);
+    r.setFillColor(c);
+    t.draw(r);
+}
+
+// A dashed line, dashes of `dash` world pixels.
+void Dashed(sf::RenderTarget& t, Vec a, Vec b, float width, float dash, sf::Color c) {
+    const double len = std::hypot(b.x - a.x, b.y - a.y) * kPx;
+    const int n = std::max(1, static_cast<int>(len / dash));
+    for (int i = 0; i < n; i += 2) {
+        const double t0 = static_cast<double>(i) / n;
+        const double t1 = std::min(1.0, static_cast<double>(i + 1) / n);
+        Line(t, {a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0},
+             {a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1}, width, c);
+    }
+}
+
+void Polyline(sf::RenderTarget& t, const std::vector<Vec>& p, float width, sf::Color c,
+              bool closed) {
+    for (std::size_t i = 0; i + 1 < p.size() + (closed ? 1 : 0); ++i) {
+        Line(t, p[i], p[(i + 1) % p.size()], width, c);
+    }
+}
+
+void Ring(sf::RenderTarget& t, Vec at, float radius, float width, sf::Color c,
+          sf::Color fill = sf::Color::Transparent) {
+    sf::CircleShape s(radius, 32);
+    s.setOrigin(radius, radius);
+    s.setPosition(W(at));
+    s.setFillColor(fill);
+    s.setOutlineThickness(width);
+    s.setOutlineColor(c);
+    t.draw(s);
+}
+
+void Handle(sf::RenderTarget& t, Vec at, float size, sf::Color c) {
+    sf::RectangleShape r({size, size});
+    r.setOrigin(size / 2.0f, size / 2.0f);
+    r.setPosition(W(at));
+    r.setFillColor(c);
+    r.setOutlineColor(sf::Color::Black);
+    r.setOutlineThickness(size / 6.0f);
+    t.draw(r);
+}
+
+void Picture(sf::RenderTarget& t, const KitPicture& kit, Vec at) {
+    if (kit.texture == nullptr) {
+        return;
+    }
+    sf::Sprite s(*kit.texture);
+    if (kit.frame.width > 0) {
+        s.setTextureRect(kit.frame);
+    }
+    const sf::IntRect r = s.getTextureRect();
+    s.setOrigin(r.width / 2.0f, r.height / 2.0f);
+    s.setScale(kit.scale, kit.scale);
+    s.setPosition(W(at));
+    s.setColor(kit.tint);
+    t.draw(s);
+}
+
+}  // namespace
+
+float Editor::Pixels(float screenPixels) const {
+    return screenPixels * kPx / static_cast<float>(view.scale);
+}
+
+void Editor::Draw() {
+    window.clear(showPictures ? look.background : sf::Color(40, 44, 52));
+    window.setView(view.WorldView());
+    if (showPictures) {
+        DrawLook(window);
+    }
+    DrawGrid(window);
+    DrawItems(window);
+    DrawReach(window);
+    DrawProblems(window);
+    window.setView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(view.size.x),
+                                          static_cast<float>(view.size.y))));
+    DrawPanel(window);
+    if (showHelp) {
+        DrawHelp(window);
+    }
+    window.display();
+}
+
+void Editor::DrawLook(sf::RenderTarget& t) const {
+    for (const sf::Sprite& s : look.behind) {
+        t.draw(s);
+    }
+    for (const sf::Sprite& s : look.front) {
+        t.draw(s);
+    }
+}
+
+void Editor::DrawGrid(sf::RenderTarget& t) const {
+    // Metre lines, and tenths once they are far enough apart to see.
+    const Vec a = view.ToWorld({0.0f, 0.0f});
+    const Vec b = view.ToWorld({static_cast<float>(view.size.x), static_cast<float>(view.size.y)});
+    sf::VertexArray lines(sf::Lines);
+    const auto add = [&](double step, sf::Color c) {
+        for (double x = std::floor(a.x / step) * step; x <= b.x; x += step) {
+            lines.append({W({x, a.y}), c});
+            lines.append({W({x, b.y}), c});
+        }
+        for (double y = std::floor(a.y / step) * step; y <= b.y; y += step) {
+            lines.append({W({a.x, y}), c});
+            lines.append({W({b.x, y}), c});
+        }
+    };
+    if (snap && view.scale >= 60.0) {
+        add(kGrid, sf::Color(255, 255, 255, 25));
+    }
+    if (view.scale >= 6.0) {
+        add(1.0, sf::Color(255, 255, 255, snap ? 45 : 25));
+    }
+    t.draw(lines);
+}
+
+void Editor::DrawItems(sf::RenderTarget& t) const {
+    const float thin = Pixels(1.5f);
+    const float thick = Pixels(2.5f);
+    const float handle = Pixels(9.0f);
+    // The physics as the builder splits it, under the outlines they come from.
+    for (const auto& piece : checked.pieces) {
+        sf::ConvexShape fill(piece.size());
+        for (std::size_t k = 0; k < piece.size(); ++k) {
+            fill.setPoint(k, W(piece[k]));
+        }
+        fill.setFillColor(sf::Color(230, 40, 40, 50));
+        t.draw(fill);
+        // Wider than the outlines over them: where a piece follows an
+        // outline, red shows on both sides of it.
+        Polyline(t, piece, thick * 1.6f, kPhysics, true);
+    }
+    for (std::size_t i = 0; i < doc.Items().size(); ++i) {
+        const Statement& s = Shown(i);
+        const bool sel = selected && *selected == i;
+        const sf::Color outline = sel ? kSelected : kOutline;
+        switch (s.kind) {
+            case Kind::Ground:
+                Polyline(t, s.points, sel ? thick : thin * 1.2f, outline, true);
+                if (sel) {
+                    for (std::size_t k = 0; k < s.points.size(); ++k) {
+                        Handle(t, s.points[k], handle,
+                               selectedCorner && *selectedCorner == k ? sf::Color::White : outline);
+                    }
+                }
+                break;
+            case Kind::Box:
+            case Kind::Frame:
+            case Kind::Bounds: {
+                const Vec a = s.points[0];
+                const Vec b = s.points[1];
+                const std::vector<Vec> c = {a, {b.x, a.y}, b, {a.x, b.y}};
+                const sf::Color colour =
+                    sel ? kSelected : (s.kind == Kind::Bounds ? kBounds : kOutline);
+                if (s.kind == Kind::Bounds) {
+                    for (std::size_t k = 0; k < 4; ++k) {
+                        Dashed(t, c[k], c[(k + 1) % 4], sel ? thick : thin * 1.2f, Pixels(8.0f),
+                               colour);
+                    }
+                } else {
+                    Polyline(t, c, sel ? thick : thin * 1.2f, colour, true);
+                }
+                if (s.kind == Kind::Frame) {
+                    // The rock reaches out left, right and up from the cave's sides.
+                    const double far = 3.0;
+                    const double top = std::min(a.y, b.y);
+                    for (const double x : {a.x, b.x}) {
+                        Line(t, {x, top - far}, {x, std::max(a.y, b.y)}, thin, colour);
+                    }
+                    Line(t, {std::min(a.x, b.x) - far, top}, {std::max(a.x, b.x) + far, top}, thin,
+                         colour);
+                }
+                if (sel) {
+                    for (const Vec& p : c) {
+                        Handle(t, p, handle, colour);
+                    }
+                }
+                break;
+            }
+            case Kind::Spawn:
+                Ring(t, s.points[0], kBodyRadius * kPx, thick, sel ? kSelected : kSpawn,
+                     sf::Color(170, 90, 255, 90));
+                break;
+            case Kind::Goal:
+                Picture(t, look.goalPicture, s.points[0]);
+                Ring(t, s.points[0], 0.6f * kPx, thick, sel ? kSelected : kGoal);
+                break;
+            case Kind::Friend: {
+                Picture(t, look.friendPicture, s.points[0]);
+                Ring(t, s.points[0], 0.45f * kPx, thick, sel ? kSelected : kFriend);
+                sf::Text n(std::to_string(doc.FriendNumber(i)), font, 40);
+                n.setScale(Pixels(0.5f), Pixels(0.5f));
+                n.setFillColor(sf::Color::White);
+                n.setOutlineColor(sf::Color::Black);
+                n.setOutlineThickness(4.0f);
+                n.setPosition(W({s.points[0].x + 0.35, s.points[0].y - 0.75}));
+                t.draw(n);
+                break;
+            }
+            case Kind::Spike:
+                Picture(t, look.hazardPicture, s.points[0]);
+                // It pops the creature within 1.6 m of its centre.
+                Ring(t, s.points[0], 1.6f * kPx, thin, sel ? kSelected : kHazard);
+                break;
+            case Kind::Cloud:
+                Picture(t, look.cloudPicture, s.points[0]);
+                Ring(t, s.points[0], 0.3f * kPx, thick, sel ? kSelected : kCloud);
+                break;
+            case Kind::Rotater: {
+                // The path it travels: its start, out to each end of its range.
+                const Vec p = s.points[0];
+                const sf::Color c = sel ? kSelected : kShuttle;
+                Picture(t, look.rotaterPicture, p);
+                Line(t, {p.x - s.range, p.y}, {p.x + s.range, p.y}, thick, c);
+                for (const double side : {-1.0, 1.0}) {
+                    Line(t, {p.x + side * s.range, p.y - 0.3}, {p.x + side * s.range, p.y + 0.3},
+                         thick, c);
+                    if (sel) {
+                        Handle(t, {p.x + side * s.range, p.y}, handle, c);
+                    }
+                }
+                Ring(t, p, 0.15f * kPx, thick, c);
+                break;
+            }
+            case Kind::Prop: {
+                Ring(t, s.points[0], 0.2f * kPx, thick, sel ? kSelected : kProp);
+                sf::Text n(s.name, font, 28);
+                n.setScale(Pixels(0.5f), Pixels(0.5f));
+                n.setFillColor(kProp);
+                n.setPosition(W({s.points[0].x + 0.25, s.points[0].y}));
+                t.draw(n);
+                break;
+            }
+            case Kind::Gravity:
+            case Kind::NoDecor:
+                break;
+        }
+    }
+}
+
+void Editor::DrawReach(sf::RenderTarget& t) const {
+    if (!reachFrom) {
+        return;
+    }
+    Vec from = *reachFrom;
+    const int spawn = doc.Find(Kind::Spawn);
+    if (reachFromSpawn && spawn >= 0) {
+        from = doc.Items()[static_cast<std::size_t>(spawn)].s.points[0];
+    }
+    Vec gravity{0.0, 10.0};
+    const int g = doc.Find(Kind::Gravity);
+    if (g >= 0) {
+        gravity = doc.Items()[static_cast<std::size_t>(g)].s.points[0];
+    }
+    const Reach r = ReachFrom(from, gravity);
+    // The floor jump's reach filled, the wall and ceiling paths as lines.
+    sf::VertexArray fan(sf::TriangleFan);
+    fan.append({W(from), sf::Color(80, 200, 255, 90)});
+    for (const Vec& p : r.floorJump) {
+        fan.append({W(p), sf::Color(80, 200, 255, 90)});
+    }
+    t.draw(fan);
+    const float w = Pixels(2.0f);
+    Polyline(t, r.floorJump, w, sf::Color(80, 200, 255), false);
+    Polyline(t, r.wallLeft, w, sf::Color(255, 160, 60), false);
+    Polyline(t, r.wallRight, w, sf::Color(255, 160, 60), false);
+    Polyline(t, r.ceilingDrop, w, sf::Color(200, 120, 255), false);
+    Ring(t, from, kBodyRadius * kPx, w, sf::Color::White);
+}
+
+void Editor::DrawProblems(sf::RenderTarget& t) const {
+    const float w = Pixels(3.0f);
+    for (const Problem& p : checked.problems) {
+        Vec at = p.at;
+        bool placed = p.placed;
+        if (!placed && p.sourceLine >= 0) {
+            for (const Item& item : doc.Items()) {
+                if (static_cast<int>(item.line) == p.sourceLine && !item.s.points.empty()) {
+                    at = item.s.points[0];
+                    placed = true;
+                }
+            }
+        }
+        if (!placed) {
+            continue;
+        }
+        const double r = 0.5;
+        Line(t, {at.x - r, at.y - r}, {at.x + r, at.y + r}, w, kProblem);
+        Line(t, {at.x - r, at.y + r}, {at.x + r, at.y - r}, w, kProblem);
+        Ring(t, at, 0.8f * kPx, w, kProblem);
+    }
+}
+
+void Editor::DrawPanel(sf::RenderTarget& t) const {
+    const float width = static_cast<float>(view.size.x);
+    const float height = static_cast<float>(view.size.y);
+    // Text grows with a large window (full screen), as the help does.
+    const float k = height >= 900.0f ? 1.4f : 1.0f;
+    const auto px = [k](float v) { return v * k; };
+    const auto size = [k](unsigned v) { return static_cast<unsigned>(static_cast<float>(v) * k); };
+    const auto text = [&](const std::string& s, float x, float y, unsigned points, sf::Color c) {
+        sf::Text line(s, font, points);
+        line.setPosition(std::round(x), std::round(y));
+        line.setFillColor(c);
+        t.draw(line);
+    };
+    // The problems, top right.
+    const bool current = checked.revision == doc.Revision() && !checks.Running();
+    std::vector<std::string> lines;
+    if (!current) {
+        lines.push_back("checking...");
+    } else if (checked.problems.empty()) {
+        lines.push_back("no problems");
+    } else {
+        const std::size_t n = checked.problems.size();
+        lines.push_back(std::to_string(n) + (n == 1 ? " problem:" : " problems:"));
+        for (const Problem& p : checked.problems) {
+            std::string s = p.what;
+            if (p.sourceLine >= 0) {
+                s = "line " + std::to_string(p.sourceLine + 1) + ": " + s;
+            }
+            lines.push_back(s.size() > 70 ? s.substr(0, 67) + "..." : s);
+        }
+    }
+    const float panelWidth = std::min(width * 0.5f, px(440.0f));
+    sf::RectangleShape box({panelWidth, px(10.0f + 18.0f * static_cast<float>(lines.size()))});
+    box.setPosition(width - panelWidth - 8.0f, 8.0f);
+    box.setFillColor(sf::Color(0, 0, 0, 170));
+    t.draw(box);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text(lines[i], width - panelWidth, px(12.0f + 18.0f * static_cast<float>(i)), size(13),
+             i == 0 && current && checked.problems.empty() ? sf::Color(120, 255, 120)
+             : i == 0                                      ? sf::Color::White
+                                                           : sf::Color(255, 130, 130));
+    }
+    // The status line, along the bottom.
+    sf::RectangleShape bar({width, px(44.0f)});
+    bar.setPosition(0.0f, height - px(44.0f));
+    bar.setFillColor(sf::Color(0, 0, 0, 190));
+    t.draw(bar);
+    const Vec m = Snapped(MouseWorld());
+    std::string status = setup.source.filename().string() + (doc.Modified() ? " *" : "") + "   x " +
+                         FormatNumber(m.x) + "  y " + FormatNumber(m.y) +
+                         (snap ? "   grid 0.1 m" : "   grid off");
+    const int g = doc.Find(Kind::Gravity);
+    status += "   gravity " +
+              (g >= 0 ? FormatNumber(doc.Items()[static_cast<std::size_t>(g)].s.points[0].x) + " " +
+                            FormatNumber(doc.Items()[static_cast<std::size_t>(g)].s.points[0].y)
+                      : std::string("0 10"));
+    if (doc.Find(Kind::NoDecor) >= 0) {
+        status += "   nodecor";
+    }
+    if (reachFrom) {
+        status += "   reach overlay";
+    }
+    status += "   F1 help";
+    text(status, 8.0f, height - px(42.0f), size(14), sf::Color::White);
+    text(message, 8.0f, height - px(22.0f), size(14), sf::Color(255, 230, 140));
+}
+
+void Editor::DrawHelp(sf::RenderTarget& t) const {
+    const float width = static_cast<float>(view.size.x);
+    const float height = static_cast<float>(view.size.y);
+    sf::RectangleShape shade({width, height});
+    shade.setFillColor(sf::Color(0, 0, 0, 215));
+    t.draw(shade);
+    const auto& lines = HelpLines();
+    const unsigned size = height >= 900.0f ? 20 : 14;
+    const float step = static_cast<float>(size) * 1.35f;
+    float y = std::max(10.0f, (height - step * static_cast<float>(lines.size() + 2)) / 2.0f);
+    const float x = std::max(10.0f, width / 2.0f - static_cast<float>(size) * 25.0f);
+    sf::Text title("glorble-edit: keys and mouse", font, size + 4);
+    title.setPosition(x, y);
+    title.setFillColor(sf::Color(255, 220, 60));
+    t.draw(title);
+    y += step * 2.0f;
+    for (const HelpLine& line : lines) {
+        sf::Text keys(line.keys, font, size);
+        keys.setPosition(x, y);
+        keys.setFillColor(sf::Color(140, 220, 255));
+        t.draw(keys);
+        sf::Text what(line.what, font, size);
+        what.setPosition(x + static_cast<float>(size) * 13.0f, y);
+        what.setFillColor(sf::Color::White);
+        t.draw(what);
+        y += step;
+    }
+}
+
+}  // namespace edit

@@ -1,0 +1,131 @@
+// glorble-edit: the level editor.
+//
+//   glorble-edit [--data DIR] [--scratch DIR] [--fullscreen] [SOURCE]
+//
+// SOURCE is a level source (levels/src/0C_0L.txt); one that does not exist
+// yet starts from the template and is written on save. --data is the game's
+// data folder (default: as the game finds it, or the build's beside this
+// program); --scratch is where test play builds the level (default:
+// $XDG_CACHE_HOME/glorble-edit, or ~/.cache/glorble-edit).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/app.h"
+#include "shell/command_line.h"
+#include "shell/display.h"
+#include "shell/globals.h"
+#include "tools/edit/editor.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: glorble-edit [--data DIR] [--scratch DIR] [--fullscreen] [SOURCE]\n"
+                 "  SOURCE: a level source named 0C_0L.txt (default: levels/src/01_01.txt)\n"
+                 "  F1 in the window lists every key and mouse action.\n");
+}
+
+std::string FindData(const std::string& given) {
+    if (!given.empty()) {
+        return HoldsGameData(given) ? given : "";
+    }
+    std::error_code error;
+    std::vector<std::string> looked =
+        DataFolderCandidates(fs::current_path(error).string(), ProgramDir());
+    // A build folder's tools lie two folders under its data.
+    looked.push_back((fs::path(ProgramDir()) / ".." / ".." / "data").string());
+    for (const std::string& folder : looked) {
+        if (HoldsGameData(folder)) {
+            return folder;
+        }
+    }
+    return "";
+}
+
+fs::path DefaultScratch() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (cache != nullptr && *cache != '\0') {
+        return fs::path(cache) / "glorble-edit";
+    }
+    return home != nullptr ? fs::path(home) / ".cache" / "glorble-edit"
+                           : fs::temp_directory_path() / "glorble-edit";
+}
+
+// Level names the builder takes: "0C_0L" with C a chapter of the kit.
+bool IsLevelName(const std::string& name) {
+    return name.size() == 5 && name[0] == '0' && name[1] >= '1' && name[1] <= '5' &&
+           name[2] == '_' && std::isdigit(static_cast<unsigned char>(name[3])) &&
+           std::isdigit(static_cast<unsigned char>(name[4]));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string data;
+    std::string scratch;
+    std::string source;
+    bool fullScreen = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--data" || arg == "--scratch") && i + 1 < argc) {
+            (arg == "--data" ? data : scratch) = argv[++i];
+        } else if (arg == "--fullscreen") {
+            fullScreen = true;
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else if (!arg.empty() && arg[0] != '-' && source.empty()) {
+            source = arg;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (source.empty()) {
+        source = (fs::path(GLORBLE_SOURCE_DIR) / "levels" / "src" / "01_01.txt").string();
+    }
+    edit::EditorSetup setup;
+    setup.source = fs::absolute(source);
+    if (!IsLevelName(setup.source.stem().string())) {
+        std::fprintf(stderr,
+                     "glorble-edit: %s: a level source is named 0C_0L.txt (chapter 1 to 5)\n",
+                     source.c_str());
+        return 2;
+    }
+    const std::string found = FindData(data);
+    if (found.empty()) {
+        std::fprintf(stderr, "glorble-edit: no game data (Game/menu.input) found%s%s\n",
+                     data.empty() ? "" : " in ", data.c_str());
+        return 1;
+    }
+    std::error_code error;
+    setup.gameData = fs::canonical(found, error);
+    setup.scratch = fs::absolute(scratch.empty() ? DefaultScratch() : fs::path(scratch));
+    setup.python = GLORBLE_PYTHON;
+    setup.builder =
+        (fs::path(GLORBLE_SOURCE_DIR) / "tools" / "levelbuild" / "build_levels.py").string();
+    setup.font = GLORBLE_EDIT_FONT;
+
+    if (!WindowAvailable()) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage("glorble-edit").c_str());
+        return 1;
+    }
+    StartUp(appState);
+    window.setVerticalSyncEnabled(false);
+    if (fullScreen) {
+        ToggleFullScreen(appState);
+    }
+    const int status = edit::Editor(setup).Run();
+    if (appState.running) {
+        Quit();
+    }
+    imageCache.Clear();
+    soundCache.Clear();
+    return status;
+}

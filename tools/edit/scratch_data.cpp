@@ -1,0 +1,74 @@
+#include "tools/edit/scratch_data.h"
+
+#include "tools/edit/run_command.h"
+
+namespace edit {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The files the builder writes for a level, and the chapter's shared rock.
+bool BuiltByLevel(const std::string& file, const std::string& name) {
+    return file.rfind(name + ".", 0) == 0 || file.rfind(name + "-ground-", 0) == 0 ||
+           file == "ground-fill.png";
+}
+
+}  // namespace
+
+ScratchData::ScratchData(fs::path rootDir, fs::path gameDataDir)
+    : root(std::move(rootDir)), gameData(fs::absolute(std::move(gameDataDir))) {}
+
+bool ScratchData::Prepare(const std::string& name, std::string* error) {
+    std::error_code ec;
+    const std::string chapter = name.substr(0, 2);
+    fs::create_directories(Data(), ec);
+    fs::create_directories(Sources(), ec);
+    for (const auto& entry : fs::directory_iterator(gameData, ec)) {
+        const fs::path link = Data() / entry.path().filename();
+        if (entry.path().filename() != chapter) {
+            if (!fs::exists(fs::symlink_status(link))) {
+                fs::create_directory_symlink(entry.path(), link, ec);
+            }
+            continue;
+        }
+        // The level's own chapter: a real folder, so that the builder's files
+        // land here; the rest of the chapter is linked file by file.
+        if (fs::is_symlink(link)) {
+            fs::remove(link, ec);
+        }
+        fs::create_directories(link, ec);
+        for (const auto& file : fs::directory_iterator(entry.path(), ec)) {
+            const fs::path target = link / file.path().filename();
+            const std::string fileName = file.path().filename().string();
+            const bool own = BuiltByLevel(fileName, name);
+            if (own && fs::is_symlink(target)) {
+                fs::remove(target, ec);  // linked by an earlier session: never written through
+            } else if (!own && !fs::exists(fs::symlink_status(target))) {
+                fs::create_symlink(file.path(), target, ec);
+            }
+        }
+    }
+    if (ec) {
+        *error = "cannot lay out " + Data().string() + ": " + ec.message();
+        return false;
+    }
+    fs::create_directories(Data() / chapter, ec);
+    return true;
+}
+
+bool BuildLevel(const std::string& python, const std::string& builder, const ScratchData& scratch,
+                const std::string& name, std::string* error) {
+    const fs::path log = scratch.Sources() / "build.log";
+    if (RunCommand({python, builder, scratch.Sources().string(), scratch.Data().string(), name},
+                   log, log) == 0) {
+        return true;
+    }
+    *error = ReadText(log);
+    if (error->empty()) {
+        *error = "the builder did not run";
+    }
+    return false;
+}
+
+}  // namespace edit

@@ -1,0 +1,222 @@
+#include "tools/replay/level_run.h"
+
+#include <SFML/Graphics/Texture.hpp>
+#include <cstdio>
+
+#include "input/input_bindings.h"
+#include "input/key_state.h"
+#include "level/level_scene.h"
+#include "shell/app.h"
+#include "shell/game_clock.h"
+#include "shell/globals.h"
+#include "shell/idle_scene.h"
+
+namespace replay {
+
+namespace {
+
+IdleScene idleScene;
+
+sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code) {
+    sf::Event event{};
+    event.type = type;
+    event.key.code = static_cast<sf::Keyboard::Key>(code);
+    return event;
+}
+
+// The key that stands for an action in the loaded bindings; false if none.
+bool KeyFor(const std::string& action, std::int32_t* code) {
+    const auto it = inputBindings.actions.find(action);
+    if (it == inputBindings.actions.end() || it->second.empty()) {
+        return false;
+    }
+    *code = it->second.front();
+    return true;
+}
+
+}  // namespace
+
+Expectations ExpectationsOf(const Outcome& outcome) {
+    Expectations e;
+    e.goal = outcome.goalUpdate >= 0 ? 1 : 0;
+    e.done = outcome.doneUpdate >= 0;
+    e.friends = outcome.friends;
+    e.deaths = outcome.deaths;
+    e.maxUpdates = outcome.updates;
+    return e;
+}
+
+Input PlayerInput(const std::vector<sf::Event>& events) {
+    Input input;
+    const auto& names = ActionNames();
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (inputBindings.IsActionDown(names[i])) {
+            input.held |= static_cast<std::uint8_t>(1u << i);
+        }
+    }
+    for (const sf::Event& event : events) {
+        for (std::size_t i = 4; i < 7; ++i) {
+            if (inputBindings.IsActionPressed(names[i], event)) {
+                input.pressed |= static_cast<std::uint8_t>(1u << i);
+            }
+        }
+    }
+    return input;
+}
+
+LevelRun::LevelRun(const std::string& level, int chapter, int number, std::ostream* traceOut,
+                   bool overTitleMenu)
+    : trace(traceOut), overTitle(overTitleMenu) {
+    progressTable = ProgressTable{};
+    progressTable.currentChapter = chapter;
+    progressTable.currentLevel = number;
+    record = progressTable.Current();
+    keyState.ReleaseAll();
+    ClearInjectedEvents();
+    appState.running = true;
+    if (overTitle) {
+        music.stop();  // as the menu does before it starts a level
+    } else {
+        sceneStack.Reset();
+        sceneStack.Push(idleScene, "", "");
+    }
+    sceneStack.Push(levelScene, level, "Game/level.input");
+    initialFriends = levelScene.friendBodies.size();
+}
+
+LevelRun::~LevelRun() {
+    // Leave the level (and the next one, if it was entered) as the menu would.
+    while (sceneStack.Size() > 1) {
+        sceneStack.Pop();
+    }
+    if (!overTitle) {
+        sceneStack.Reset();
+    }
+    keyState.ReleaseAll();
+    ClearInjectedEvents();
+}
+
+bool LevelRun::ResolveKeys(std::uint8_t used, std::string* error) {
+    const auto& names = ActionNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if ((used & (1u << i)) && !KeyFor(names[i], &keys[i])) {
+            *error = "no key is bound to '" + names[i] + "' in Game/level.input";
+            return false;
+        }
+    }
+    return true;
+}
+
+void LevelRun::HoldFirst(std::uint8_t held) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (held & (1u << i)) {
+            keyState.Apply(KeyEvent(sf::Event::KeyPressed, keys[i]));
+        }
+    }
+    currentHeld = held;
+}
+
+void LevelRun::Step(const Input& input, std::uint8_t nextHeld, bool draw) {
+    if (window.isOpen()) {
+        // Only the replay's input counts: focus changes and the like from the
+        // display would make the run depend on the machine.
+        for (sf::Event ignored; window.pollEvent(ignored);) {
+        }
+    }
+    for (std::size_t i = 4; i < 7; ++i) {
+        if (input.pressed & (1u << i)) {
+            InjectEvent(KeyEvent(sf::Event::KeyPressed, keys[i]));
+            InjectEvent(KeyEvent(sf::Event::KeyReleased, keys[i]));
+        }
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::uint8_t bit = static_cast<std::uint8_t>(1u << i);
+        if ((currentHeld & bit) != (nextHeld & bit)) {
+            InjectEvent(
+                KeyEvent(nextHeld & bit ? sf::Event::KeyPressed : sf::Event::KeyReleased, keys[i]));
+        }
+    }
+    currentHeld = nextHeld;
+
+    // RunPass sets frameTime from its clock only after the update, for the
+    // next pass; set here, the update sees exactly what a playback sees.
+    frameTime = static_cast<float>(kUpdateSeconds);
+    if (draw) {
+        RunPass(appState);
+        AfterUpdate();
+        return;
+    }
+    // The main loop's pass without its drawing.
+    VZScene* scene = sceneStack.Top();
+    if (scene != nullptr && !scene->IsPaused()) {
+        ProcessEvents(appState);
+        VZScene* top = sceneStack.Top();
+        if (appState.running && top != nullptr && !top->IsPaused()) {
+            top->Update();
+        }
+    }
+    AfterUpdate();
+}
+
+void LevelRun::AfterUpdate() {
+    gametime::Advance(kUpdateSeconds);
+    Observe();
+    ++outcome.updates;
+}
+
+bool LevelRun::Finished() const {
+    return outcome.doneUpdate >= 0 || outcome.left || !appState.running;
+}
+
+void LevelRun::Shoot(const std::string& path) {
+    window.clear(sf::Color(0, 0, 0, 255));
+    if (VZScene* top = sceneStack.Top()) {
+        top->Draw();
+    }
+    sf::Texture texture;
+    texture.create(window.getSize().x, window.getSize().y);
+    texture.update(window);
+    texture.copyToImage().saveToFile(path);
+    window.display();
+}
+
+void LevelRun::Observe() {
+    const int k = outcome.updates;
+    if (record != nullptr && record->completed) {
+        outcome.doneUpdate = k;  // the scene now plays the next level
+        return;
+    }
+    if (sceneStack.Top() != &levelScene) {
+        outcome.left = true;
+        return;
+    }
+    LevelScene& s = levelScene;
+    outcome.friends = static_cast<int>(initialFriends - s.friendBodies.size());
+    if (s.dying && !wasDying) {
+        ++outcome.deaths;
+    }
+    wasDying = s.dying;
+    if (s.goalReached && outcome.goalUpdate < 0) {
+        outcome.goalUpdate = k;
+    }
+    if (s.playerBody == nullptr) {
+        return;
+    }
+    const b2Vec2 p = s.playerBody->GetPosition();
+    const b2Vec2 v = s.playerBody->GetLinearVelocity();
+    char line[256];
+    std::snprintf(line, sizeof line, "%d %.9g %.9g %.9g %.9g %.9g %.9g %c%c%c%c%c %zu\n", k,
+                  static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(v.x),
+                  static_cast<double>(v.y), static_cast<double>(s.groundNormal.x),
+                  static_cast<double>(s.groundNormal.y), s.onSurface ? 'S' : '-',
+                  s.jumping ? 'J' : '-', s.dying ? 'D' : '-', s.goalReached ? 'G' : '-',
+                  s.menuOpen ? 'M' : '-', s.friendBodies.size());
+    for (const char* c = line; *c != '\0'; ++c) {
+        outcome.hash = (outcome.hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    }
+    if (trace != nullptr) {
+        *trace << line;
+    }
+}
+
+}  // namespace replay

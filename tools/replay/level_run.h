@@ -1,0 +1,80 @@
+#pragma once
+
+// Plays the real level scene one main-loop pass per update, on the game's
+// simulated clock, and watches what the run shows. The replay tool plays and
+// records replays with it; the level editor's test play runs on it too.
+#include <SFML/Window/Event.hpp>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/replay/replay_file.h"
+
+struct LevelRecord;
+
+namespace replay {
+
+constexpr double kUpdateSeconds = 1.0 / 60.0;
+
+struct Outcome {
+    int updates = 0;
+    int friends = 0;
+    int deaths = 0;
+    int goalUpdate = -1;  // the update after which the goal was reached
+    int doneUpdate = -1;  // the update in which the next level was entered
+    bool left = false;    // the level was left through its menu
+    std::uint64_t hash = 14695981039346656037ull;
+};
+
+// What a playback of this run must show: what the run showed.
+Expectations ExpectationsOf(const Outcome& outcome);
+
+// The input a person gives in one update: the actions held now, and the
+// presses among the update's events (which the caller hands to the game).
+Input PlayerInput(const std::vector<sf::Event>& events);
+
+class LevelRun {
+  public:
+    // Over the title menu (already alone on the stack) the level is started as
+    // the menu starts it; otherwise an idle scene stands in for the menu.
+    LevelRun(const std::string& level, int chapter, int number, std::ostream* traceOut,
+             bool overTitleMenu = false);
+    ~LevelRun();
+    LevelRun(const LevelRun&) = delete;
+    LevelRun& operator=(const LevelRun&) = delete;
+
+    // The keys bound to the actions of `used` (a mask); false with a message
+    // when one has none.
+    bool ResolveKeys(std::uint8_t used, std::string* error);
+    // Sets the held keys for the first update directly: nothing before it could
+    // have delivered their presses.
+    void HoldFirst(std::uint8_t held);
+    // One update with the given presses; the held keys change toward `nextHeld`
+    // among its events, as a person's key presses would, so that the next
+    // update's held input sees them. `draw`: the game's whole main-loop pass,
+    // drawn and shown at the window's pace.
+    void Step(const Input& input, std::uint8_t nextHeld, bool draw = false);
+    // The update's time passes; what it did is looked at.
+    void AfterUpdate();
+
+    bool Finished() const;
+    bool GoalUnderWay() const { return outcome.goalUpdate >= 0 && !Finished(); }
+    // Draws the scene on top and saves the window's picture.
+    void Shoot(const std::string& path);
+
+    Outcome outcome;
+
+  private:
+    void Observe();
+
+    std::ostream* trace;
+    bool overTitle;
+    LevelRecord* record = nullptr;
+    std::size_t initialFriends = 0;
+    std::int32_t keys[7] = {};
+    std::uint8_t currentHeld = 0;
+    bool wasDying = false;
+};
+
+}  // namespace replay
