@@ -9,6 +9,7 @@
 #include "menus/title_menu_scene.h"
 #include "shell/display.h"
 
+#include <cstdlib>
 #include <new>
 
 namespace {
@@ -25,6 +26,11 @@ struct WindowHolder {
         if (display.Open()) {
             new (storage) sf::RenderWindow();
             built = true;
+        } else {
+            // Without a display the program only says why and ends. The sound
+            // objects built next open an audio device; the null one does, where
+            // trying the machine's own could bury that line under complaints.
+            setenv("ALSOFT_DRIVERS", "null", 1);
         }
     }
     ~WindowHolder() {

@@ -19,9 +19,12 @@ expect 1 "no game data (Game/menu.input) found in /nonexistent" -- "$game" --dat
 # Copied away from its build folder, with no data anywhere near it.
 cp "$game" "$scratch/glorble"
 expect 1 "no game data .* found in $scratch, $scratch/data" -- "$scratch/glorble"
-# Data found, display missing: refused connections are tried for a while.
-expect 1 "cannot open the display (DISPLAY is not set)" -- env -u DISPLAY "$game" --data "$data"
-expect 1 "cannot open the display :9999" -- env DISPLAY=:9999 "$game" --data "$data"
+# Data found, display missing: refused connections are tried for a while. The
+# line stands alone, whatever sound devices the machine lacks.
+expect_alone 1 "cannot open the display (DISPLAY is not set)" -- \
+    env -u DISPLAY -u ALSOFT_DRIVERS "$game" --data "$data"
+expect_alone 1 "cannot open the display :9999" -- \
+    env -u ALSOFT_DRIVERS DISPLAY=:9999 "$game" --data "$data"
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
