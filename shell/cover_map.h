@@ -8,11 +8,16 @@
 // The parts of the window that opaque pictures still to be drawn this frame
 // will hide for certain. Whatever lies behind them need not be drawn: with
 // the backdrop, the far scenery and solid ground each filling much of the
-// window, that is most of what a frame costs. Kept on a grid of small squares;
-// a square counts only when it lies wholly inside an opaque rectangle.
+// window, that is most of what a frame costs.
+//
+// Kept as points inside each pixel, four by four: every sample point the
+// antialiased window can use is among them. A point counts as covered once
+// it lies strictly inside any opaque rectangle, so rectangles that meet
+// anywhere, even inside a pixel (the rows of a picture's opaque cells, placed
+// at a fractional camera position, always do), cover together what they
+// cover; a point on an edge is left to the rasterizer and not counted.
 class CoverMap {
   public:
-    static constexpr int kCell = 4;   // window pixels
     static constexpr int kTile = 16;  // window pixels: hidden parts are cut out in tiles
 
     void Reset(sf::Vector2u windowSize);
@@ -20,16 +25,19 @@ class CoverMap {
     void Cover(sf::FloatRect rect);
     int TileColumns() const { return tileColumns; }
     int TileRows() const { return tileRows; }
-    // Every pixel of the tile is covered; tiles beyond the window are not.
+    // Every sample point of the tile is covered; tiles beyond the window are not.
     bool TileCovered(int column, int row) const;
-    bool Empty() const { return covered == 0; }
+    bool Empty() const { return !anyCovered; }
 
   private:
-    int columns = 0;  // cells
-    int rows = 0;
+    static constexpr int kSamples = 4;  // per pixel, along each axis
+
+    int width = 0;  // pixels
+    int height = 0;
     int tileColumns = 0;
     int tileRows = 0;
-    std::size_t covered = 0;
-    std::vector<std::uint8_t> cells;
+    bool anyCovered = false;
+    std::vector<std::uint16_t> pixels;       // bit 4 * row + column: that sample covered
     mutable std::vector<std::int8_t> tiles;  // -1 not worked out yet
+    mutable bool tilesStale = false;         // covered more since they were
 };

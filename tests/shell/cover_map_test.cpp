@@ -1,6 +1,6 @@
-// Which tiles of the window count as hidden: only those whose every pixel lies
-// inside the opaque rectangles given, together; the tiles cut by the window's
-// edge never.
+// Which tiles of the window count as hidden: only those whose every sample
+// point (four by four in a pixel, at odd eighths) lies strictly inside the
+// opaque rectangles given, together; the tiles cut by the window's edge never.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,16 +49,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"Nothing", {}, {".......", ".......", "......."}},
         Case{"ExactTiles", {{0, 0, 64, 32}}, {"####...", "####...", "......."}},
-        Case{
-            "APixelShort", {{1, 0, 62, 32}, {16, 0, 47.9f, 16}}, {".##....", ".##....", "......."}},
-        // Two halves meeting on a tile's edge cover it together; meeting
-        // inside a cell of the grid they do not.
+        // The last samples of pixel 63 sit at 63.875: a rectangle ending at
+        // 63.8 misses them, one ending at 63.9 does not.
+        Case{"ASampleShort",
+             {{1, 0, 62, 32}, {16, 0, 47.8f, 16}, {16, 16, 47.9f, 16}},
+             {".##....", ".###...", "......."}},
+        // A rectangle edge on a sample leaves it to the rasterizer: not counted.
+        Case{"EdgeOnASample", {{0.125f, 0, 64, 16}}, {".###...", ".......", "......."}},
+        // Halves that meet anywhere, even inside a pixel, cover together; a
+        // gap that holds a sample does not.
         Case{"TwoHalvesOnAnEdge",
              {{0, 0, 32, 16}, {32, 0, 32, 16}},
              {"####...", ".......", "......."}},
-        Case{"TwoHalvesInsideACell",
-             {{0, 0, 64, 17}, {0, 17, 64, 15}},
+        Case{"TwoHalvesInsideAPixel",
+             {{0, 0, 64, 16.3f}, {0, 16.3f, 64, 15.7f}},
+             {"####...", "####...", "......."}},
+        Case{"AGapWithASample",
+             {{0, 0, 64, 16.3f}, {0, 16.4f, 64, 15.6f}},
              {"####...", ".......", "......."}},
+        Case{"GapWithoutASample",
+             {{0, 0, 64, 16.3f}, {0, 16.35f, 64, 15.65f}},
+             {"####...", "####...", "......."}},
         Case{"PastTheWindow", {{-50, -50, 500, 500}}, {"######.", "######.", "......."}},
         Case{"Nonsense",
              {{kNaN, 0, 64, 32}, {0, 0, -64, 32}, {0, 0, kNaN, kNaN}, {-kHuge, 0, kHuge, 32}},
