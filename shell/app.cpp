@@ -61,6 +61,7 @@ void StartUp(AppState& app) {
     // glibc would serve such blocks from its heap after the first one is freed
     // and keep the memory when they go; mapped apart, they are given back.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    BuildWindow();
     app.windowSettings = sf::ContextSettings(24, 8, 4);
     app.fullScreen = false;
     app.running = true;

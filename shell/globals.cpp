@@ -17,20 +17,31 @@ namespace {
 // The window is built with the other globals, but only when the display can
 // be reached: SFML opens the display as soon as a window object exists and
 // aborts the process if it cannot. Without it the program can still say why
-// and exit (WindowAvailable).
+// and exit (WindowAvailable). The game itself builds it later (DeferWindow):
+// the first window object also starts the graphics driver, which takes a
+// while that the title's pictures can spend decoding.
+bool windowDeferred = false;  // constant-initialised: set before any global is built
+
 struct WindowHolder {
     alignas(sf::RenderWindow) unsigned char storage[sizeof(sf::RenderWindow)];
+    bool reachable = false;
     bool built = false;
     WindowHolder() {
         const DisplayConnection display;
-        if (display.Open()) {
-            new (storage) sf::RenderWindow();
-            built = true;
-        } else {
+        reachable = display.Open();
+        if (!reachable) {
             // Without a display the program only says why and ends. The sound
             // objects built next open an audio device; the null one does, where
             // trying the machine's own could bury that line under complaints.
             setenv("ALSOFT_DRIVERS", "null", 1);
+        } else if (!windowDeferred) {
+            Build();
+        }
+    }
+    void Build() {
+        if (reachable && !built) {
+            new (storage) sf::RenderWindow();
+            built = true;
         }
     }
     ~WindowHolder() {
@@ -49,7 +60,15 @@ WindowHolder windowHolder;
 sf::RenderWindow& window = *std::launder(reinterpret_cast<sf::RenderWindow*>(windowHolder.storage));
 
 bool WindowAvailable() {
-    return windowHolder.built;
+    return windowHolder.reachable;
+}
+
+void DeferWindow() {
+    windowDeferred = true;
+}
+
+void BuildWindow() {
+    windowHolder.Build();
 }
 AppState appState;
 sf::Music music;

@@ -19,6 +19,10 @@ extern sf::RenderWindow& window;
 // False when the display could not be reached at start: `window` was never
 // built then, and nothing that draws or loads pictures may run.
 bool WindowAvailable();
+// Called before the globals are built, it leaves the window to BuildWindow
+// (StartUp calls it); any other program has its window built with them.
+void DeferWindow();
+void BuildWindow();
 extern AppState appState;
 extern sf::Music music;
 extern std::string currentMusicPath;

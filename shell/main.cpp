@@ -11,6 +11,16 @@
 #include "shell/display.h"
 #include "shell/globals.h"
 
+// Built before the game's globals (every object with a priority comes before
+// those without): the window waits for StartUp, so that the title's pictures
+// decode while the graphics driver starts.
+namespace {
+struct WindowDeferral {
+    WindowDeferral() { DeferWindow(); }
+};
+[[gnu::init_priority(101)]] WindowDeferral windowDeferral;
+}  // namespace
+
 int main(int argc, char** argv) {
     const LaunchOptions options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (options.action) {
