@@ -104,6 +104,20 @@ class EditWindowTest : public ::testing::Test {
                       " -depth 8 ppm:- 2>/dev/null");
     }
 
+    // The first shot that satisfies the condition, or the last one taken when
+    // time runs out: a level still loading (slowly, in the sanitizer build)
+    // shows nothing yet.
+    template <typename Condition>
+    std::string WaitForShot(::Window w, Condition condition) {
+        const auto end = Clock::now() + std::chrono::duration<double>(kPatience);
+        std::string shot = Shot(w);
+        while (!condition(shot) && Clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            shot = Shot(w);
+        }
+        return shot;
+    }
+
     XKeyboard keys;
     fs::path root;
     fs::path source;
@@ -145,13 +159,17 @@ TEST_F(EditWindowTest, MoveAFriendSaveRebuildAndTestPlay) {
     EXPECT_NE(report.find("0 errors, 0 warnings"), std::string::npos) << report;
     EXPECT_NE(report.find("status 0"), std::string::npos) << report;
     // The level scene runs: the creature walks right, the camera follows.
-    const std::string before = Shot(w);
+    // Drawn once the pixels are not all one colour (a header and more).
+    const auto drawn = [](const std::string& shot) {
+        return shot.size() > 64 && shot.find_first_not_of(shot.back(), 20) != std::string::npos;
+    };
+    const std::string before = WaitForShot(w, drawn);
+    ASSERT_TRUE(drawn(before)) << "the level was never drawn";
     keys.Send(w, "Right", false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string after =
+        WaitForShot(w, [&](const std::string& shot) { return drawn(shot) && shot != before; });
     keys.Send(w, "Right", true);
-    const std::string after = Shot(w);
-    ASSERT_FALSE(before.empty());
-    EXPECT_NE(before, after) << "the level did not move";
+    EXPECT_TRUE(before != after) << "the level did not move";
 
     keys.Send(w, "Escape");
     ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt - clean"), 0u) << "last title: " << lastTitle;
