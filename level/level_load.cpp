@@ -12,7 +12,7 @@
 
 #include "level/level_file.h"
 #include "level/level_scene.h"
-#include "level/units.h"
+#include "level/record_sprite.h"
 #include "shell/globals.h"
 
 namespace {
@@ -88,15 +88,7 @@ void AddPolygon(b2Body& body, const std::vector<b2Vec2>& vertices, b2FixtureDef 
 }
 
 sf::Sprite MakePicture(const LevelFileRecord& rec) {
-    const sf::Texture& texture = Picture(rec.path);
-    sf::Sprite sprite(texture);
-    const sf::Vector2u size = texture.getSize();
-    // Turns and scales about the middle of the unscaled picture.
-    sprite.setOrigin(static_cast<float>(size.x) / 2.0f, static_cast<float>(size.y) / 2.0f);
-    sprite.setPosition(rec.x * kPixelsPerMetre, rec.y * kPixelsPerMetre);
-    sprite.setRotation(rec.rotation);
-    sprite.setScale(rec.scale, rec.scale);
-    return sprite;
+    return RecordSprite(Picture(rec.path), rec);
 }
 
 struct Loader {

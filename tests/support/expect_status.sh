@@ -3,27 +3,18 @@
 # status and its output (both streams) holds the pattern. `expect_alone` also
 # wants that line to be the whole output.
 failures=0
-expect() {
-    local want=$1 pattern=$2
-    shift 3
+expect_output() {  # expect_output LINES STATUS PATTERN -- command...; LINES 0: any
+    local lines=$1 want=$2 pattern=$3
+    shift 4
     local out status
     out=$("$@" 2>&1)
     status=$?
-    if [ "$status" -ne "$want" ] || ! grep -q -- "$pattern" <<<"$out"; then
+    if [ "$status" -ne "$want" ] || ! grep -q -- "$pattern" <<<"$out" ||
+        { [ "$lines" -ne 0 ] && [ "$(wc -l <<<"$out")" -ne "$lines" ]; }; then
         echo "FAILED: $* -> status $status (want $want), output:"
         echo "$out" | head -5
         failures=$((failures + 1))
     fi
 }
-expect_alone() {
-    local want=$1 pattern=$2
-    shift 3
-    local out status
-    out=$("$@" 2>&1)
-    status=$?
-    if [ "$status" -ne "$want" ] || [ "$(wc -l <<<"$out")" -ne 1 ] || ! grep -q -- "$pattern" <<<"$out"; then
-        echo "FAILED: $* -> status $status (want $want, one line), output:"
-        echo "$out" | head -5
-        failures=$((failures + 1))
-    fi
-}
+expect() { expect_output 0 "$@"; }
+expect_alone() { expect_output 1 "$@"; }

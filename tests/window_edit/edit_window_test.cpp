@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/shell_output.h"
 #include "tests/support/x_keyboard.h"
 #include "tools/edit/edit_view.h"
 
@@ -26,19 +27,6 @@ using Clock = std::chrono::steady_clock;
 const std::string kEditor = std::string(GLORBLE_BINARY_DIR) + "/tools/edit/glorble-edit";
 const std::string kCheck = std::string(GLORBLE_BINARY_DIR) + "/tools/check/glorble-check";
 constexpr double kPatience = 30.0;  // seconds: the first build draws the ground
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return out;
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -30,6 +30,7 @@
 #include "menus/title_menu_scene.h"
 #include "shell/app.h"
 #include "shell/globals.h"
+#include "tests/support/shell_output.h"
 #include "tests/support/x_keyboard.h"
 
 extern char** environ;
@@ -60,19 +61,6 @@ constexpr float kViewCenterX = 480.0f;
 constexpr float kViewCenterY = 310.0f;
 constexpr int kPageWidth = 1000;
 constexpr int kPageHeight = 490;
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return out;
-}
 
 // The windows of one program (its class name is its argv[0]) with the title:
 // other tests on the same display run games with windows of the same title.

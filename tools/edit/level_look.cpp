@@ -3,20 +3,14 @@
 #include <fstream>
 
 #include "level/level_file.h"
+#include "level/record_sprite.h"
 
 namespace edit {
 
 namespace {
 
-constexpr float kPixelsPerMetre = 100.0f;
-
 sf::Sprite Placed(const sf::Texture& texture, const LevelFileRecord& rec, sf::Color tint) {
-    sf::Sprite sprite(texture);
-    const sf::Vector2u size = texture.getSize();
-    sprite.setOrigin(static_cast<float>(size.x) / 2.0f, static_cast<float>(size.y) / 2.0f);
-    sprite.setPosition(rec.x * kPixelsPerMetre, rec.y * kPixelsPerMetre);
-    sprite.setRotation(rec.rotation);
-    sprite.setScale(rec.scale, rec.scale);
+    sf::Sprite sprite = RecordSprite(texture, rec);
     sprite.setColor(tint);
     return sprite;
 }
