@@ -1,11 +1,14 @@
-// The reference the perf tool measures the game against: a bare SFML window
+// The references the perf tool measures the game against: a bare SFML window
 // with the game's own window settings (size, title, style, antialiasing,
-// vertical sync, frame limit) that draws 300 sprites of one small texture per
-// frame, for the given number of seconds.
-//   glorble-bare-window SECONDS
+// vertical sync, frame limit) that draws 300 small sprites per frame, for the
+// given number of seconds. With --picture it first paints the whole window
+// with one opaque picture, shown at its own size: the least a scene that
+// fills the window with pictures can cost.
+//   glorble-bare-window SECONDS [--picture]
 #include <SFML/Graphics.hpp>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "shell/app.h"
@@ -14,7 +17,9 @@ namespace {
 
 constexpr int kColumns = 20;
 constexpr int kRows = 15;  // 300 sprites
-constexpr unsigned kTextureSize = 64;
+// Small: the sprites together cover about a tenth of the window, so the
+// reference is mostly what every frame of this window costs.
+constexpr unsigned kTextureSize = 16;
 
 // A soft disc, so that blending has something to do.
 sf::Image Disc() {
@@ -37,10 +42,26 @@ sf::Image Disc() {
     return image;
 }
 
+// Opaque throughout, and not flat, so that every pixel reads the texture.
+sf::Image Picture() {
+    sf::Image image;
+    image.create(kWindowWidth, kWindowHeight);
+    for (unsigned y = 0; y < kWindowHeight; ++y) {
+        for (unsigned x = 0; x < kWindowWidth; ++x) {
+            image.setPixel(
+                x, y,
+                sf::Color(static_cast<sf::Uint8>(90 + x / 8), static_cast<sf::Uint8>(140 + y / 8),
+                          static_cast<sf::Uint8>(((x / 32 + y / 32) % 2) * 40 + 150)));
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+    const bool withPicture = argc > 2 && std::strcmp(argv[2], "--picture") == 0;
     // As the game's StartUp opens its window.
     sf::RenderWindow window(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle,
                             sf::Style::Close, sf::ContextSettings(24, 8, 4));
@@ -59,6 +80,15 @@ int main(int argc, char** argv) {
                                stepY * (static_cast<float>(i / kColumns) + 0.5f));
     }
 
+    sf::Texture pictureTexture;
+    if (withPicture) {
+        pictureTexture.loadFromImage(Picture());
+        pictureTexture.setSmooth(true);
+    }
+    const sf::Sprite picture(pictureTexture);
+    sf::RenderStates opaque;
+    opaque.blendMode = sf::BlendNone;
+
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (window.isOpen() && Clock::now() < end) {
@@ -72,6 +102,9 @@ int main(int argc, char** argv) {
             sprite.rotate(1.0f);
         }
         window.clear(sf::Color(130, 187, 208, 255));
+        if (withPicture) {
+            window.draw(picture, opaque);
+        }
         for (const sf::Sprite& sprite : sprites) {
             window.draw(sprite);
         }

@@ -5,7 +5,12 @@ In one run, on a private Xvfb server (or the display given), with OpenAL's
 null driver and the frame probe preloaded into every program:
 
 1. the bare window (glorble-bare-window: the game's window settings, 300
-   sprites a frame) for SECONDS;
+   small sprites a frame) for SECONDS, the reference every ratio is to; then
+   the same with one opaque picture painting the whole window first, the
+   least a scene that fills the window with pictures can cost (both run
+   again at the end: the reference is the mean of the two runs, so that a
+   machine that grows busier or quieter meanwhile shows in neither ratio
+   alone);
 2. the game itself on its title menu for SECONDS after its first frame, then
    ended with SIGTERM;
 3. a play-through in glorble-replay --realtime: the title menu, then each
@@ -85,11 +90,14 @@ def wait_first_frame(path, process, timeout):
     return False
 
 
-def run_bare(build, env, log, seconds):
+def run_bare(build, env, log, seconds, picture=False):
     env = dict(env, GLORBLE_FRAME_LOG=str(log))
     launch = time.monotonic()
-    subprocess.run([str(build / "tools/perf/glorble-bare-window"), str(seconds)], env=env,
-                   check=True, stderr=subprocess.DEVNULL, timeout=seconds + 120)
+    command = [str(build / "tools/perf/glorble-bare-window"), str(seconds)]
+    if picture:
+        command.append("--picture")
+    subprocess.run(command, env=env, check=True, stderr=subprocess.DEVNULL,
+                   timeout=seconds + 120)
     return launch
 
 
@@ -196,6 +204,37 @@ class Scene:
         return max(f[2] for f in self.frames) / 1024.0
 
 
+class Mean:
+    """A reference scene run twice, before and after the rest: each figure is
+    the mean of the two runs' figures."""
+
+    def __init__(self, name, before, after):
+        self.name = name
+        self.runs = [run for run in (before, after) if run.usable()]
+        self.enter_ms = None
+
+    def usable(self):
+        return bool(self.runs)
+
+    def _mean(self, figure):
+        return statistics.mean(getattr(run, figure)() for run in self.runs)
+
+    def fps(self):
+        return self._mean("fps")
+
+    def cpu_ms(self):
+        return self._mean("cpu_ms")
+
+    def p99_ms(self):
+        return self._mean("p99_ms")
+
+    def rss_median(self):
+        return self._mean("rss_median")
+
+    def rss_peak(self):
+        return self._mean("rss_peak")
+
+
 def read_marks(path):
     marks = []
     if path.exists():
@@ -282,25 +321,35 @@ def main():
         folder = Path(folder)
         try:
             bare_launch = run_bare(build, env, folder / "bare.log", args.seconds)
+            run_bare(build, env, folder / "picture.log", args.seconds, picture=True)
             game_launch = run_game_title(build, env, folder / "game.log", args.seconds)
             starts = run_starts(build, env, folder, args.starts)
             problems = run_play_through(build, env, folder / "play.log", folder / "marks.txt",
                                         args.levels, args.seconds, args.title_seconds)
+            run_bare(build, env, folder / "bare-after.log", args.seconds)
+            run_bare(build, env, folder / "picture-after.log", args.seconds, picture=True)
         finally:
             if xvfb is not None:
                 xvfb.terminate()
                 xvfb.wait()
         bare_frames = read_frames(folder / "bare.log")
+        picture_frames = read_frames(folder / "picture.log")
+        bare_after_frames = read_frames(folder / "bare-after.log")
+        picture_after_frames = read_frames(folder / "picture-after.log")
         game_frames = read_frames(folder / "game.log")
         play_frames = read_frames(folder / "play.log")
         marks = read_marks(folder / "marks.txt")
 
-    bare = Scene("bare window", bare_frames)
+    bare_before = Scene("bare window", bare_frames)
+    bare_after = Scene("bare window", bare_after_frames)
+    bare = Mean("bare window", bare_before, bare_after)
+    picture = Mean("bare window + full-window picture", Scene("", picture_frames),
+                   Scene("", picture_after_frames))
     game = Scene("title (game)", game_frames)
     play = split_play_through(play_frames, marks)
     titles = [s for s in play if s.name == "title"]
     levels = [s for s in play if s.name != "title"]
-    rows = [bare, game]
+    rows = [bare, picture, game]
     if titles:
         titles[0].name = "title (play-through, first)"
         rows.append(titles[0])
@@ -317,8 +366,12 @@ def main():
     table(rows, bare)
 
     print()
-    if game.frames and bare.frames:
-        bare_starts = [(bare.frames[0][0] - bare_launch) * 1000.0] + starts[0]
+    if bare_before.usable() and bare_after.usable():
+        print(f"- bare window before and after the rest: {bare_before.cpu_ms():.2f} and "
+              f"{bare_after.cpu_ms():.2f} CPU ms/frame, {bare_before.fps():.1f} and "
+              f"{bare_after.fps():.1f} fps")
+    if game.frames and bare_before.frames:
+        bare_starts = [(bare_before.frames[0][0] - bare_launch) * 1000.0] + starts[0]
         game_starts = [(game.frames[0][0] - game_launch) * 1000.0] + starts[1]
         bare_first = statistics.median(bare_starts)
         game_first = statistics.median(game_starts)

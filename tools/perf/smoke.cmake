@@ -11,7 +11,7 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "measure.py failed (${result}):\n${out}${err}")
 endif()
 set(number "[0-9]+\\.[0-9]+")
-foreach(scene "bare window" "title \\(game\\)" "title \\(play-through, first\\)"
+foreach(scene "bare window" "bare window \\+ full-window picture" "title \\(game\\)" "title \\(play-through, first\\)"
         "level 01_01" "title \\(after the last level\\)")
     if(NOT out MATCHES "\\| ${scene} \\| ${number}[^|]*\\| ${number}[^|]*\\| ${number}[^|]*\\| ${number}[^|]*\\| ${number}")
         message(FATAL_ERROR "no row of figures for '${scene}':\n${out}")
