@@ -136,7 +136,12 @@ std::vector<std::string> NewMenuScene::Pictures() {
             kEndPicture,    kPanelPicture, kCursorPicture};
 }
 
+std::vector<std::string> NewMenuScene::HalvablePictures() {
+    return {kLevelsPicture, kLogoPicture, kCursorPicture};
+}
+
 void NewMenuScene::LoadImages() {
+    imageCache.AllowHalving(HalvablePictures());
     imageCache.Prefetch(Pictures());
     backgroundSprite.setTexture(*GetImage(kFramePicture), true);
     CenterOrigin(backgroundSprite);

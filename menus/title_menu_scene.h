@@ -25,6 +25,8 @@ class NewMenuScene : public VZScene {
     void LoadImages();
     // Every picture the menu shows, for decoding ahead of Enter.
     static std::vector<std::string> Pictures();
+    // Those of them shown at their own size (scale 1).
+    static std::vector<std::string> HalvablePictures();
     void SetUpAudio();
 
     sf::Sprite backgroundSprite;

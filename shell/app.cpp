@@ -48,10 +48,13 @@ void ConfigureWindow() {
     window.setKeyRepeatEnabled(false);
 }
 
-void ResizeTopCamera(float width, float height) {
+// The top scene's views, and how much detail the pictures need, follow the
+// window's size.
+void FitToWindow(unsigned width, unsigned height) {
     if (VZScene* top = sceneStack.Top()) {
-        top->camera.Resize(width, height);
+        top->camera.Resize(static_cast<float>(width), static_cast<float>(height));
     }
+    imageCache.SetWindowWidth(width);
 }
 
 }  // namespace
@@ -68,6 +71,7 @@ void StartUp(AppState& app) {
     window.create(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
                   app.windowSettings);
     ConfigureWindow();
+    FitToWindow(window.getSize().x, window.getSize().y);
     SetVolume(kStartVolume);
     progressTable.currentLevel = 1;
     progressTable.currentChapter = 1;
@@ -113,8 +117,7 @@ void ProcessEvents(AppState& app) {
                 Quit();
                 break;
             case sf::Event::Resized:
-                ResizeTopCamera(static_cast<float>(event.size.width),
-                                static_cast<float>(event.size.height));
+                FitToWindow(event.size.width, event.size.height);
                 break;
             case sf::Event::KeyPressed:
                 if (event.key.code == sf::Keyboard::RBracket) {
@@ -175,8 +178,7 @@ void ToggleFullScreen(AppState& app) {
     // The releases of keys held now go to the window just destroyed: as after a
     // focus loss, every key is up until it is pressed again in the new window.
     keyState.ReleaseAll();
-    const sf::Vector2u size = window.getSize();
-    ResizeTopCamera(static_cast<float>(size.x), static_cast<float>(size.y));
+    FitToWindow(window.getSize().x, window.getSize().y);
     ConfigureWindow();
 }
 
@@ -195,7 +197,10 @@ void LowerVolume() {
 }
 
 int RunGame(bool fullScreen) {
-    // The title's pictures decode while the window opens.
+    // The title's pictures decode while the window opens, for the size it
+    // will have.
+    imageCache.AllowHalving(NewMenuScene::HalvablePictures());
+    imageCache.SetWindowWidth(fullScreen ? sf::VideoMode::getDesktopMode().width : kWindowWidth);
     imageCache.Prefetch(NewMenuScene::Pictures());
     StartUp(appState);
     if (fullScreen) {

@@ -2,10 +2,15 @@
 
 #include <filesystem>
 
+#include "shell/halved_picture.h"
+
 namespace {
 
 std::size_t Bytes(const Picture& picture) {
-    const sf::Vector2u size = picture.texture.getSize();
+    sf::Vector2u size = picture.texture.getSize();
+    if (picture.halved) {
+        size = sf::Vector2u((size.x + 1) / 2, (size.y + 1) / 2);
+    }
     return std::size_t{size.x} * size.y * 4;  // RGBA
 }
 
@@ -19,13 +24,21 @@ ImageCache::ImageCache()
     : images([this](Picture& picture, const std::string& path) { Load(picture, path); }) {}
 
 void ImageCache::Load(Picture& picture, const std::string& path) {
+    const bool halve = Halves(path);
     std::unique_ptr<PictureDecoder::Decoded> decoded = decoder.Take(path);
     // A file the workers could not decode is tried again here, where the
-    // failure is reported.
-    if (decoded == nullptr || !decoded->ok) {
-        decoded = PictureDecoder::Decode(path);
+    // failure is reported; so is one decoded for another window width.
+    if (decoded == nullptr || !decoded->ok || decoded->halved != halve) {
+        decoded = PictureDecoder::Decode(path, halve);
     }
-    if (decoded->ok && picture.texture.loadFromImage(decoded->image)) {
+    const bool loaded =
+        decoded->ok &&
+        (halve
+             ? LoadHalved(picture.texture,
+                          sf::Vector2u(decoded->cells.width, decoded->cells.height), decoded->image)
+             : picture.texture.loadFromImage(decoded->image));
+    if (loaded) {
+        picture.halved = halve;
         // Pictures are drawn at about the size they were made for (at most
         // halved), where smoothing alone keeps them clean: mipmaps would cost
         // a third more memory and every pixel drawn would read twice as much.
@@ -44,7 +57,31 @@ void ImageCache::Prefetch(const std::vector<std::string>& paths) {
             wanted.push_back(path);
         }
     }
-    decoder.Start(wanted);
+    decoder.Start(wanted, smallWindow ? halvable : std::set<std::string>{});
+}
+
+void ImageCache::AllowHalving(const std::vector<std::string>& paths) {
+    halvable.insert(paths.begin(), paths.end());
+}
+
+void ImageCache::SetWindowWidth(unsigned width) {
+    const bool small = width <= kHalvingWidth;
+    if (small == smallWindow) {
+        return;
+    }
+    smallWindow = small;
+    std::vector<std::string> again;
+    images.ForEachPath([&](const std::string& path) {
+        if (halvable.count(path) != 0) {
+            again.push_back(path);
+        }
+    });
+    // Sprites keep their pointers: each picture is loaded again into the
+    // texture they point to, at the same size as far as they can tell.
+    decoder.Start(again, small ? halvable : std::set<std::string>{});
+    for (const std::string& path : again) {
+        images.Reload(path);
+    }
 }
 
 SoundCache::SoundCache()
@@ -62,6 +99,14 @@ Resource* PathCache<Resource>::Get(const std::string& path, CacheLifetime lifeti
         load(*entry.object, path);
     }
     return entry.object.get();
+}
+
+template <typename Resource>
+void PathCache<Resource>::Reload(const std::string& path) {
+    const auto entry = entries.find(path);
+    if (entry != entries.end() && entry->second.object) {
+        load(*entry->second.object, path);
+    }
 }
 
 template <typename Resource>

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "shell/picture_cells.h"
@@ -31,12 +32,20 @@ class PathCache {
     // Destroys every entry that only a level asked for. Whoever calls it must
     // have dropped the pointers it took for the level first.
     void ReleaseLevel();
+    // Loads the entry's object again in place, if there is one.
+    void Reload(const std::string& path);
     void Clear() { entries.clear(); }
     std::size_t Size() const { return entries.size(); }
     bool Has(const std::string& path) const { return entries.count(path) != 0; }
     // Bytes of decoded pixels or samples held, for budgets and tests.
     std::size_t DecodedBytes() const;
     // The first object that `match` accepts, or null.
+    template <typename Visit>
+    void ForEachPath(Visit visit) const {
+        for (const auto& entry : entries) {
+            visit(entry.first);
+        }
+    }
     template <typename Match>
     const Resource* Find(Match match) const {
         for (const auto& [path, entry] : entries) {
@@ -60,6 +69,7 @@ class PathCache {
 struct Picture {
     sf::Texture texture;
     PictureCells cells;
+    bool halved = false;  // held by the driver at half size (shell/halved_picture.h)
 };
 
 class ImageCache {
@@ -69,6 +79,14 @@ class ImageCache {
     // for one of them later takes the decoded picture. Paths already cached
     // and anything but a regular file are skipped.
     void Prefetch(const std::vector<std::string>& paths);
+    // These pictures are only ever shown at their own size through the
+    // 2,560-pixel-wide views: a window of kHalvingWidth pixels or less shows
+    // them at half size or smaller, and they are then held at half size.
+    void AllowHalving(const std::vector<std::string>& paths);
+    // The window's width decides whether they are halved; pictures already
+    // loaded are loaded again in place when that changes.
+    void SetWindowWidth(unsigned width);
+    static constexpr unsigned kHalvingWidth = 1280;
     sf::Texture* GetImage(const std::string& path, CacheLifetime lifetime = CacheLifetime::Run) {
         return &images.Get(path, lifetime)->texture;
     }
@@ -92,9 +110,12 @@ class ImageCache {
 
   private:
     void Load(Picture& picture, const std::string& path);
+    bool Halves(const std::string& path) const { return smallWindow && halvable.count(path) != 0; }
 
     PictureDecoder decoder;
     PathCache<Picture> images;
+    std::set<std::string> halvable;
+    bool smallWindow = false;
 };
 
 class SoundCache {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <streambuf>
 
+#include "shell/halved_picture.h"
+
 namespace {
 
 // SFML reports a file it cannot decode on its one error stream; with workers
@@ -31,20 +33,26 @@ void ShareErrorStream() {
 
 }  // namespace
 
-std::unique_ptr<PictureDecoder::Decoded> PictureDecoder::Decode(const std::string& path) {
+std::unique_ptr<PictureDecoder::Decoded> PictureDecoder::Decode(const std::string& path,
+                                                                bool halve) {
     auto decoded = std::make_unique<Decoded>();
     decoded->ok = decoded->image.loadFromFile(path);
     if (decoded->ok) {
         decoded->cells = MeasureCells(decoded->image);
+        if (halve) {
+            decoded->image = Halve(decoded->image);
+            decoded->halved = true;
+        }
     }
     return decoded;
 }
 
-void PictureDecoder::Start(const std::vector<std::string>& paths) {
+void PictureDecoder::Start(const std::vector<std::string>& paths,
+                           const std::set<std::string>& halve) {
     ShareErrorStream();
     std::lock_guard<std::mutex> lock(mutex);
     for (const std::string& path : paths) {
-        if (jobs.emplace(path, nullptr).second) {
+        if (jobs.emplace(path, Job{halve.count(path) != 0, nullptr}).second) {
             queue.push_back(path);
         }
     }
@@ -72,12 +80,13 @@ void PictureDecoder::Work() {
     while (!queue.empty()) {
         const std::string path = queue.front();
         queue.pop_front();
+        const bool halve = jobs[path].halve;
         lock.unlock();
-        std::unique_ptr<Decoded> decoded = Decode(path);
+        std::unique_ptr<Decoded> decoded = Decode(path, halve);
         lock.lock();
         const auto job = jobs.find(path);
         if (job != jobs.end()) {
-            job->second = std::move(decoded);
+            job->second.decoded = std::move(decoded);
         }
         changed.notify_all();
     }
@@ -94,19 +103,20 @@ std::unique_ptr<PictureDecoder::Decoded> PictureDecoder::Take(const std::string&
     // Not begun yet: rather than wait idle for a worker, decode it here.
     const auto queued = std::find(queue.begin(), queue.end(), path);
     if (queued != queue.end()) {
+        const bool halve = job->second.halve;
         queue.erase(queued);
         jobs.erase(job);
         lock.unlock();
-        return Decode(path);
+        return Decode(path, halve);
     }
     changed.wait(lock, [&] {
         job = jobs.find(path);
-        return job == jobs.end() || job->second != nullptr;
+        return job == jobs.end() || job->second.decoded != nullptr;
     });
     if (job == jobs.end()) {
         return nullptr;
     }
-    std::unique_ptr<Decoded> decoded = std::move(job->second);
+    std::unique_ptr<Decoded> decoded = std::move(job->second.decoded);
     jobs.erase(job);
     return decoded;
 }

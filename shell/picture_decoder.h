@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,13 +21,14 @@ class PictureDecoder {
   public:
     struct Decoded {
         sf::Image image;
-        PictureCells cells;
+        PictureCells cells;  // of the picture at its full size
         bool ok = false;
+        bool halved = false;  // `image` is the picture halved each way
     };
 
-    // Decodes one file here and now. (Handed round by pointer: sf::Image
-    // cannot be moved, only copied, and its pixels are many.)
-    static std::unique_ptr<Decoded> Decode(const std::string& path);
+    // Decodes one file here and now, halved if asked. (Handed round by
+    // pointer: sf::Image cannot be moved, only copied, and its pixels are many.)
+    static std::unique_ptr<Decoded> Decode(const std::string& path, bool halve = false);
 
     PictureDecoder() = default;
     PictureDecoder(const PictureDecoder&) = delete;
@@ -35,7 +37,8 @@ class PictureDecoder {
 
     // Starts decoding the files not already started. Only regular files
     // belong here: a worker must never wait on a pipe or a device.
-    void Start(const std::vector<std::string>& paths);
+    // `halve` says which of them to halve.
+    void Start(const std::vector<std::string>& paths, const std::set<std::string>& halve = {});
     // The decoded file, waiting for it if need be; nothing if it was never
     // started (or was cancelled).
     std::unique_ptr<Decoded> Take(const std::string& path);
@@ -49,7 +52,11 @@ class PictureDecoder {
     mutable std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::string> queue;
-    std::map<std::string, std::unique_ptr<Decoded>> jobs;  // null while decoding
+    struct Job {
+        bool halve = false;
+        std::unique_ptr<Decoded> decoded;  // null while decoding
+    };
+    std::map<std::string, Job> jobs;
     std::vector<std::thread> workers;
     int running = 0;
 };

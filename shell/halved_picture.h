@@ -1,0 +1,22 @@
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+// A picture handed to the graphics driver at half its size each way while the
+// texture keeps reporting its full size, so that sprites, texture rectangles
+// and cells all stay in the picture's own pixels. For pictures the window
+// shows at half their size or less: a quarter of the memory, and each pixel
+// drawn reads from a picture close to its own size.
+//
+// SFML turns texture pixels into texture coordinates by the size it made the
+// texture with; the texture is made at full size and its storage then
+// replaced by the halved pixels, which the same coordinates reach. Such a
+// texture must not be read back or updated in part.
+// `half` is `Halve` of a picture of `fullSize`.
+bool LoadHalved(sf::Texture& texture, sf::Vector2u fullSize, const sf::Image& half);
+
+// Each pixel the mean of two by two, weighted by their opacity so that the
+// colour of clear pixels does not bleed into the edges. An odd last row or
+// column is averaged alone.
+sf::Image Halve(const sf::Image& image);

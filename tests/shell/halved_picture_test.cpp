@@ -1,0 +1,222 @@
+// Pictures held at half size: the halving itself, a halved texture drawn as
+// the full one would be at the sizes it is used for, and the image cache
+// halving what it may in a small window and loading it again in place when
+// the window grows.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/OpenGL.hpp>
+#include <SFML/Window/Context.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "shell/globals.h"
+#include "shell/halved_picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+sf::Image Pixels(unsigned width, unsigned height, std::initializer_list<sf::Color> colours) {
+    sf::Image image;
+    image.create(width, height);
+    auto colour = colours.begin();
+    for (unsigned y = 0; y < height; ++y) {
+        for (unsigned x = 0; x < width; ++x) {
+            image.setPixel(x, y, *colour++);
+        }
+    }
+    return image;
+}
+
+struct HalveCase {
+    const char* name;
+    sf::Image from;
+    sf::Vector2u size;
+    sf::Color first;  // the halved picture's top-left pixel
+    sf::Color last;   // and its bottom-right one
+};
+
+TEST(HalvePicture, MeansWeightedByOpacity) {
+    const sf::Color red(255, 0, 0), blue(0, 0, 255), clearRed(255, 0, 0, 0);
+    const HalveCase cases[] = {
+        // Clear pixels lend their opacity to the mean, never their colour.
+        {"ClearBesideOpaque",
+         Pixels(2, 2, {clearRed, blue, clearRed, blue}),
+         {1, 1},
+         sf::Color(0, 0, 255, 128),
+         sf::Color(0, 0, 255, 128)},
+        {"EvenMix",
+         Pixels(2, 2, {red, blue, blue, red}),
+         {1, 1},
+         sf::Color(128, 0, 128),
+         sf::Color(128, 0, 128)},
+        {"AllClearStaysClear",
+         Pixels(2, 2, {clearRed, clearRed, clearRed, clearRed}),
+         {1, 1},
+         sf::Color::Transparent,
+         sf::Color::Transparent},
+        // An odd last column and row are halved alone.
+        {"OddSize",
+         Pixels(3, 3, {red, red, blue, red, red, blue, blue, blue, red}),
+         {2, 2},
+         red,
+         red},
+    };
+    for (const HalveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sf::Image half = Halve(c.from);
+        ASSERT_EQ(half.getSize(), c.size);
+        EXPECT_EQ(half.getPixel(0, 0), c.first);
+        EXPECT_EQ(half.getPixel(c.size.x - 1, c.size.y - 1), c.last);
+    }
+}
+
+// Soft shapes and hard edges, partly see-through: what the game's art holds.
+sf::Image Art(unsigned width, unsigned height) {
+    sf::Image image;
+    image.create(width, height, sf::Color::Transparent);
+    for (unsigned y = 0; y < height; ++y) {
+        for (unsigned x = 0; x < width; ++x) {
+            const float dx = static_cast<float>(x) - width / 3.0f;
+            const float dy = static_cast<float>(y) - height / 2.0f;
+            const float d = std::sqrt(dx * dx + dy * dy) / (height / 3.0f);
+            if (d < 1.0f) {
+                image.setPixel(
+                    x, y,
+                    sf::Color(static_cast<sf::Uint8>(x), static_cast<sf::Uint8>(y), 200,
+                              static_cast<sf::Uint8>(d < 0.8f ? 255 : 255 * (1 - d) * 5)));
+            } else if (x > width * 3 / 4) {
+                image.setPixel(x, y, sf::Color(40, 160, 60));
+            }
+        }
+    }
+    return image;
+}
+
+// The texture drawn at `scale` through a sprite showing `rect`, on the
+// window's sky colour.
+sf::Image Drawn(const sf::Texture& texture, sf::IntRect rect, float scale) {
+    sf::RenderTexture target;
+    EXPECT_TRUE(target.create(static_cast<unsigned>(rect.width * scale) + 2,
+                              static_cast<unsigned>(rect.height * scale) + 2));
+    target.clear(sf::Color(130, 187, 208));
+    sf::Sprite sprite(texture, rect);
+    sprite.setScale(scale, scale);
+    sprite.setPosition(1.0f, 1.0f);
+    target.draw(sprite);
+    target.display();
+    return target.getTexture().copyToImage();
+}
+
+// The width the driver holds the texture at.
+int StorageWidth(const sf::Texture& texture) {
+    const sf::Context context;
+    sf::Texture::bind(&texture);
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    sf::Texture::bind(nullptr);
+    return width;
+}
+
+// Mean and largest difference of two pictures' channels.
+std::pair<double, int> Difference(const sf::Image& a, const sf::Image& b) {
+    EXPECT_EQ(a.getSize(), b.getSize());
+    const std::size_t bytes = std::size_t{a.getSize().x} * a.getSize().y * 4;
+    double sum = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const int d = std::abs(int{a.getPixelsPtr()[i]} - int{b.getPixelsPtr()[i]});
+        sum += d;
+        largest = std::max(largest, d);
+    }
+    return {sum / static_cast<double>(bytes), largest};
+}
+
+TEST(HalvedTexture, DrawsAsTheFullPictureAtHalfSizeOrLess) {
+    const sf::Image art = Art(400, 240);
+    sf::Texture full;
+    ASSERT_TRUE(full.loadFromImage(art));
+    full.setSmooth(true);
+    sf::Texture halved;
+    ASSERT_TRUE(LoadHalved(halved, art.getSize(), Halve(art)));
+    halved.setSmooth(true);
+    // It still tells its full size: sprites and texture rectangles stay as they are.
+    EXPECT_EQ(halved.getSize(), art.getSize());
+    EXPECT_EQ(StorageWidth(halved), 200);
+
+    const sf::IntRect whole(0, 0, 400, 240);
+    const sf::IntRect lowerRight(200, 120, 200, 120);  // a page of a strip
+    for (const auto& [rect, scale] :
+         {std::pair{whole, 0.375f}, std::pair{whole, 0.5f}, std::pair{lowerRight, 0.375f}}) {
+        SCOPED_TRACE(testing::Message() << "rect at x " << rect.left << ", scale " << scale);
+        const auto [mean, largest] =
+            Difference(Drawn(full, rect, scale), Drawn(halved, rect, scale));
+        // Shrunk this far, the full picture is itself sampled between its
+        // pixels: the two differ by a shade along edges, nowhere by a shape.
+        EXPECT_LT(mean, 2.0);
+        EXPECT_LT(largest, 96);
+    }
+}
+
+class HalvingCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/glorble-halving-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        previous = fs::current_path();
+        fs::current_path(dir);
+        imageCache.Clear();
+        ASSERT_TRUE(Art(400, 240).saveToFile("logo.png"));
+        ASSERT_TRUE(Art(400, 240).saveToFile("ground.png"));
+    }
+    void TearDown() override {
+        imageCache.SetWindowWidth(1920);
+        imageCache.Clear();
+        fs::current_path(previous);
+        fs::remove_all(dir);
+    }
+
+    fs::path dir;
+    fs::path previous;
+};
+
+TEST_F(HalvingCacheTest, HalvesWhatItMayWhileTheWindowIsSmallAndReloadsInPlace) {
+    constexpr std::size_t kFullBytes = 400 * 240 * 4;
+    imageCache.AllowHalving({"logo.png"});
+    imageCache.SetWindowWidth(960);
+    imageCache.Prefetch({"logo.png", "ground.png"});
+    sf::Texture* logo = GetImage("logo.png");
+    GetImage("ground.png");
+    EXPECT_EQ(logo->getSize(), sf::Vector2u(400, 240));
+    // Only the picture allowed to is halved.
+    EXPECT_EQ(StorageWidth(*logo), 200);
+    EXPECT_EQ(StorageWidth(*GetImage("ground.png")), 400);
+    EXPECT_EQ(imageCache.DecodedBytes(), kFullBytes / 4 + kFullBytes);
+
+    sf::Texture reference;
+    ASSERT_TRUE(reference.loadFromImage(Art(400, 240)));
+    reference.setSmooth(true);
+    const sf::IntRect whole(0, 0, 400, 240);
+    EXPECT_LT(Difference(Drawn(reference, whole, 0.375f), Drawn(*logo, whole, 0.375f)).first, 2.0);
+
+    // Full screen: the same texture, whole again, drawn exactly as the file.
+    imageCache.SetWindowWidth(1920);
+    EXPECT_EQ(GetImage("logo.png"), logo);
+    EXPECT_EQ(StorageWidth(*logo), 400);
+    EXPECT_EQ(imageCache.DecodedBytes(), 2 * kFullBytes);
+    EXPECT_EQ(Difference(Drawn(reference, whole, 0.75f), Drawn(*logo, whole, 0.75f)).second, 0);
+
+    // And back.
+    imageCache.SetWindowWidth(1280);
+    EXPECT_EQ(GetImage("logo.png"), logo);
+    EXPECT_EQ(StorageWidth(*logo), 200);
+    EXPECT_EQ(imageCache.DecodedBytes(), kFullBytes / 4 + kFullBytes);
+}
+
+}  // namespace
