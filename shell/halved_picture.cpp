@@ -3,6 +3,7 @@
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/GlResource.hpp>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -33,39 +34,39 @@ sf::Image Halve(const sf::Image& image) {
     const sf::Vector2u size = image.getSize();
     const unsigned width = (size.x + 1) / 2;
     const unsigned height = (size.y + 1) / 2;
-    sf::Image half;
-    half.create(width, height, sf::Color::Transparent);
-    if (width == 0 || height == 0) {
-        return half;
-    }
+    std::vector<sf::Uint8> half(std::size_t{width} * height * 4, 0);
     const sf::Uint8* from = image.getPixelsPtr();
+    sf::Uint8* to = half.data();
     for (unsigned y = 0; y < height; ++y) {
-        for (unsigned x = 0; x < width; ++x) {
+        const unsigned rows = std::min(2u, size.y - 2 * y);
+        for (unsigned x = 0; x < width; ++x, to += 4) {
+            const unsigned columns = std::min(2u, size.x - 2 * x);
             unsigned sum[3] = {0, 0, 0};
             unsigned alpha = 0;
-            unsigned count = 0;
-            for (unsigned sy = 2 * y; sy < std::min(2 * y + 2, size.y); ++sy) {
-                for (unsigned sx = 2 * x; sx < std::min(2 * x + 2, size.x); ++sx) {
-                    const sf::Uint8* p = from + (std::size_t{sy} * size.x + sx) * 4;
-                    for (int c = 0; c < 3; ++c) {
-                        sum[c] += unsigned{p[c]} * p[3];
-                    }
+            for (unsigned dy = 0; dy < rows; ++dy) {
+                const sf::Uint8* p = from + ((std::size_t{2 * y + dy} * size.x) + 2 * x) * 4;
+                for (unsigned dx = 0; dx < columns; ++dx, p += 4) {
+                    sum[0] += unsigned{p[0]} * p[3];
+                    sum[1] += unsigned{p[1]} * p[3];
+                    sum[2] += unsigned{p[2]} * p[3];
                     alpha += p[3];
-                    ++count;
                 }
             }
             if (alpha == 0) {
                 continue;
             }
-            const auto colour = [&](int c) {
-                return static_cast<sf::Uint8>((sum[c] + alpha / 2) / alpha);
-            };
-            half.setPixel(x, y,
-                          sf::Color(colour(0), colour(1), colour(2),
-                                    static_cast<sf::Uint8>((alpha + count / 2) / count)));
+            const unsigned count = rows * columns;
+            for (int c = 0; c < 3; ++c) {
+                to[c] = static_cast<sf::Uint8>((sum[c] + alpha / 2) / alpha);
+            }
+            to[3] = static_cast<sf::Uint8>((alpha + count / 2) / count);
         }
     }
-    return half;
+    sf::Image result;
+    if (width > 0 && height > 0) {
+        result.create(width, height, half.data());
+    }
+    return result;
 }
 
 bool LoadHalved(sf::Texture& texture, sf::Vector2u fullSize, const sf::Image& half) {
