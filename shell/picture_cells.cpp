@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// Pixels beyond a cell's edges that drawing it may read.
+constexpr unsigned kMargin = 2;
+
+}  // namespace
+
 PictureCells MeasureCells(const sf::Image& image) {
     PictureCells cells;
     const sf::Vector2u size = image.getSize();
@@ -16,11 +23,11 @@ PictureCells MeasureCells(const sf::Image& image) {
     }
     const sf::Uint8* pixels = image.getPixelsPtr();
     for (unsigned row = 0; row < cells.rows; ++row) {
-        const unsigned top = row * n > 0 ? row * n - 1 : 0;
-        const unsigned bottom = std::min(size.y, (row + 1) * n + 1);
+        const unsigned top = row * n > kMargin ? row * n - kMargin : 0;
+        const unsigned bottom = std::min(size.y, (row + 1) * n + kMargin);
         for (unsigned column = 0; column < cells.columns; ++column) {
-            const unsigned left = column * n > 0 ? column * n - 1 : 0;
-            const unsigned right = std::min(size.x, (column + 1) * n + 1);
+            const unsigned left = column * n > kMargin ? column * n - kMargin : 0;
+            const unsigned right = std::min(size.x, (column + 1) * n + kMargin);
             bool anyShown = false;
             bool anySeeThrough = false;
             for (unsigned y = top; y < bottom && !(anyShown && anySeeThrough); ++y) {

@@ -24,6 +24,7 @@ struct PictureCells {
     CellKind At(unsigned column, unsigned row) const { return kinds[row * columns + column]; }
 };
 
-// Smoothing reads one pixel across a cell's edge, so a cell is clear or opaque
-// only if the pixels one beyond its edges are too.
+// Smoothing reads one pixel across a cell's edge, two of a picture held at
+// half size (shell/halved_picture.h), so a cell is clear or opaque only if the
+// pixels two beyond its edges are too.
 PictureCells MeasureCells(const sf::Image& image);

@@ -1,5 +1,6 @@
 // How a picture's cells are marked: clear and opaque only when smoothing
-// cannot read anything else into them from across their edges.
+// cannot read anything else into them from across their edges, even in a
+// picture held at half size.
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
 
@@ -56,6 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
              {static_cast<int>(N + N / 2), 0, static_cast<int>(N + N / 2), static_cast<int>(N)},
              {},
              {K::Clear, K::Mixed, K::Opaque}},
+        // Two pixels across: a picture held at half size reads that far.
+        Case{"TwoPixelsBeyondCount",
+             2 * N,
+             N,
+             {static_cast<int>(N + 1), 0, static_cast<int>(N - 1), static_cast<int>(N)},
+             {},
+             {K::Mixed, K::Mixed}},
         Case{"EdgeReadAcross",
              2 * N,
              N,
