@@ -190,21 +190,22 @@ void NewMenuScene::Update() {
 }
 
 void NewMenuScene::Draw() {
-    if (showEndPicture) {
-        window.setView(camera.worldView);
-        window.clear(sf::Color(0, 0, 0, 255));
-        window.draw(endPictureSprite);
-        return;
-    }
-    window.clear(sf::Color(130, 187, 208, 255));
-    window.setView(camera.worldView);
     // Drawn as the cells that show: the frame is clear in its middle and the
-    // logo round its letters.
+    // logo round its letters; the end picture's opaque cells need no blending.
     shownCells.Clear();
     const auto show = [this](const sf::Sprite& sprite) {
         const sf::Texture* picture = sprite.getTexture();
         shownCells.Add(sprite, picture != nullptr ? imageCache.CellsOf(*picture) : nullptr);
     };
+    if (showEndPicture) {
+        window.setView(camera.worldView);
+        window.clear(sf::Color(0, 0, 0, 255));
+        show(endPictureSprite);
+        window.draw(shownCells);
+        return;
+    }
+    window.clear(sf::Color(130, 187, 208, 255));
+    window.setView(camera.worldView);
     if (chapter >= 1 && chapter <= kLastChapter) {
         show(logoSprite);
         show(cursorSprite);
