@@ -3,7 +3,6 @@
 // destroys everything so that the next request loads again; what only a level
 // asked for goes when the level is released, the rest stays where it was.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Image.hpp>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "shell/globals.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -67,23 +67,11 @@ struct SoundKind {
 template <typename Kind>
 class CacheTest : public ::testing::Test {
   protected:
-    // The caches take paths relative to the working directory, as the game does.
-    void SetUp() override {
-        char pattern[] = "/tmp/glorble-cache-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        previous = fs::current_path();
-        fs::current_path(dir);
-        Kind::Clear();
-    }
-    void TearDown() override {
-        Kind::Clear();
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { Kind::Clear(); }
+    void TearDown() override { Kind::Clear(); }
 
-    fs::path dir;
-    fs::path previous;
+    // The caches take paths relative to the working directory, as the game does.
+    ScratchFolder folder{"cache"};
 };
 
 struct KindNames {

@@ -3,7 +3,6 @@
 // halving what it may in a small window and loading it again in place when
 // the window grows.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/OpenGL.hpp>
@@ -12,14 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 #include "shell/globals.h"
 #include "shell/halved_picture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 sf::Image Pixels(unsigned width, unsigned height, std::initializer_list<sf::Color> colours) {
     sf::Image image;
@@ -166,11 +163,6 @@ TEST(HalvedTexture, DrawsAsTheFullPictureAtHalfSizeOrLess) {
 class HalvingCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/glorble-halving-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        previous = fs::current_path();
-        fs::current_path(dir);
         imageCache.Clear();
         ASSERT_TRUE(Art(400, 240).saveToFile("logo.png"));
         ASSERT_TRUE(Art(400, 240).saveToFile("ground.png"));
@@ -178,12 +170,9 @@ class HalvingCacheTest : public ::testing::Test {
     void TearDown() override {
         imageCache.SetWindowWidth(1920);
         imageCache.Clear();
-        fs::current_path(previous);
-        fs::remove_all(dir);
     }
 
-    fs::path dir;
-    fs::path previous;
+    ScratchFolder folder{"halving"};
 };
 
 TEST_F(HalvingCacheTest, HalvesWhatItMayWhileTheWindowIsSmallAndReloadsInPlace) {

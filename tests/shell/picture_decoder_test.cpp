@@ -4,7 +4,6 @@
 // the decoded picture when asked for it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <SFML/Graphics/Image.hpp>
 
 #include <cstring>
@@ -14,6 +13,7 @@
 
 #include "shell/globals.h"
 #include "shell/picture_decoder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 class PictureDecoderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/glorble-decoder-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        previous = fs::current_path();
-        fs::current_path(dir);
         for (unsigned i = 0; i < 12; ++i) {
             sf::Image image;
             image.create(40 + i, 33, sf::Color(static_cast<sf::Uint8>(i * 20), 7, 9, 255));
@@ -34,15 +29,10 @@ class PictureDecoderTest : public ::testing::Test {
             ASSERT_TRUE(image.saveToFile(Name(i)));
         }
     }
-    void TearDown() override {
-        imageCache.Clear();
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { imageCache.Clear(); }
     static std::string Name(unsigned i) { return "picture-" + std::to_string(i) + ".png"; }
 
-    fs::path dir;
-    fs::path previous;
+    ScratchFolder folder{"decoder"};
 };
 
 TEST_F(PictureDecoderTest, HandsOutEachStartedPictureOnceAsDecodedHere) {
