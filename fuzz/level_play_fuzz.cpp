@@ -33,13 +33,6 @@ const char* const kLevelName = "fuzz.lvl";
 
 IdleScene idleScene;
 
-sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code) {
-    sf::Event event{};
-    event.type = type;
-    event.key.code = static_cast<sf::Keyboard::Key>(code);
-    return event;
-}
-
 // The key bound to each action, in the replay's bit order (0: none bound).
 std::int32_t keys[7] = {};
 

@@ -32,3 +32,10 @@ void KeyState::ReleaseAll() {
     down.fill(false);
     unknownDown = false;
 }
+
+sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code) {
+    sf::Event event{};
+    event.type = type;
+    event.key.code = static_cast<sf::Keyboard::Key>(code);
+    return event;
+}

@@ -3,6 +3,7 @@
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <array>
+#include <cstdint>
 
 // Which keys are down, as told by the window's events: a key press sets its
 // flag, its release clears it, and losing the focus clears every flag. Keys the
@@ -19,3 +20,7 @@ class KeyState {
 };
 
 extern KeyState keyState;
+
+// A key press or release as the window delivers it: for the events replays,
+// tests and fuzzers hand the game.
+sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code);

@@ -88,13 +88,6 @@ class PlayTest : public ::testing::Test {
         return it == inputBindings.actions.end() || it->second.empty() ? 0 : it->second.front();
     }
 
-    static sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code) {
-        sf::Event event{};
-        event.type = type;
-        event.key.code = static_cast<sf::Keyboard::Key>(code);
-        return event;
-    }
-
     // From now on exactly these steering actions are held.
     void Hold(std::initializer_list<const char*> actions) {
         for (const char* name : {"moveLeft", "moveRight", "moveUp", "moveDown"}) {

@@ -31,13 +31,6 @@ const std::string kDataDir = GLORBLE_DATA_DIR;
 const std::string kReplay = std::string(GLORBLE_SOURCE_DIR) + "/levels/replays/01_01.replay";
 constexpr double kUpdateSeconds = 1.0 / 60.0;
 
-sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code) {
-    sf::Event event{};
-    event.type = type;
-    event.key.code = static_cast<sf::Keyboard::Key>(code);
-    return event;
-}
-
 // The first key the loaded bindings give an action (-1 for none).
 std::int32_t KeyFor(const std::string& action) {
     const auto it = inputBindings.actions.find(action);

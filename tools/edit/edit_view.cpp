@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/units.h"
+
 namespace edit {
 
 namespace {
-constexpr double kPixelsPerMetre = 100.0;  // the game's world pixels
 constexpr double kMinScale = 2.0;
 constexpr double kMaxScale = 400.0;
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/units.h"
 #include "shell/globals.h"
 #include "tools/edit/editor.h"
 #include "tools/edit/outline.h"
@@ -16,8 +17,6 @@
 namespace edit {
 
 namespace {
-
-constexpr float kPx = 100.0f;  // world pixels per metre
 
 const sf::Color kOutline(255, 220, 60);
 const sf::Color kSelected(255, 90, 200);
@@ -33,7 +32,7 @@ const sf::Color kProp(150, 255, 150);
 const sf::Color kProblem(255, 30, 30);
 
 sf::Vector2f W(Vec p) {
-    return {static_cast<float>(p.x) * kPx, static_cast<float>(p.y) * kPx};
+    return {static_cast<float>(p.x) * kPixelsPerMetre, static_cast<float>(p.y) * kPixelsPerMetre};
 }
 
 void Line(sf::RenderTarget& t, Vec a, Vec b, float width, sf::Color c) {
@@ -50,7 +49,7 @@ void Line(sf::RenderTarget& t, Vec a, Vec b, float width, sf::Color c) {
 
 // A dashed line, dashes of `dash` world pixels.
 void Dashed(sf::RenderTarget& t, Vec a, Vec b, float width, float dash, sf::Color c) {
-    const double len = std::hypot(b.x - a.x, b.y - a.y) * kPx;
+    const double len = std::hypot(b.x - a.x, b.y - a.y) * kPixelsPerMetre;
     const int n = std::max(1, static_cast<int>(len / dash));
     for (int i = 0; i < n; i += 2) {
         const double t0 = static_cast<double>(i) / n;
@@ -107,7 +106,7 @@ void Picture(sf::RenderTarget& t, const KitPicture& kit, Vec at) {
 }  // namespace
 
 float Editor::Pixels(float screenPixels) const {
-    return screenPixels * kPx / static_cast<float>(view.scale);
+    return screenPixels * kPixelsPerMetre / static_cast<float>(view.scale);
 }
 
 void Editor::Draw() {
@@ -226,16 +225,16 @@ void Editor::DrawItems(sf::RenderTarget& t) const {
                 break;
             }
             case Kind::Spawn:
-                Ring(t, s.points[0], kBodyRadius * kPx, thick, sel ? kSelected : kSpawn,
+                Ring(t, s.points[0], kBodyRadius * kPixelsPerMetre, thick, sel ? kSelected : kSpawn,
                      sf::Color(170, 90, 255, 90));
                 break;
             case Kind::Goal:
                 Picture(t, look.goalPicture, s.points[0]);
-                Ring(t, s.points[0], 0.6f * kPx, thick, sel ? kSelected : kGoal);
+                Ring(t, s.points[0], 0.6f * kPixelsPerMetre, thick, sel ? kSelected : kGoal);
                 break;
             case Kind::Friend: {
                 Picture(t, look.friendPicture, s.points[0]);
-                Ring(t, s.points[0], 0.45f * kPx, thick, sel ? kSelected : kFriend);
+                Ring(t, s.points[0], 0.45f * kPixelsPerMetre, thick, sel ? kSelected : kFriend);
                 sf::Text n(std::to_string(doc.FriendNumber(i)), font, 40);
                 n.setScale(Pixels(0.5f), Pixels(0.5f));
                 n.setFillColor(sf::Color::White);
@@ -248,11 +247,11 @@ void Editor::DrawItems(sf::RenderTarget& t) const {
             case Kind::Spike:
                 Picture(t, look.hazardPicture, s.points[0]);
                 // It pops the creature within 1.6 m of its centre.
-                Ring(t, s.points[0], 1.6f * kPx, thin, sel ? kSelected : kHazard);
+                Ring(t, s.points[0], 1.6f * kPixelsPerMetre, thin, sel ? kSelected : kHazard);
                 break;
             case Kind::Cloud:
                 Picture(t, look.cloudPicture, s.points[0]);
-                Ring(t, s.points[0], 0.3f * kPx, thick, sel ? kSelected : kCloud);
+                Ring(t, s.points[0], 0.3f * kPixelsPerMetre, thick, sel ? kSelected : kCloud);
                 break;
             case Kind::Rotater: {
                 // The path it travels: its start, out to each end of its range.
@@ -267,11 +266,11 @@ void Editor::DrawItems(sf::RenderTarget& t) const {
                         Handle(t, {p.x + side * s.range, p.y}, handle, c);
                     }
                 }
-                Ring(t, p, 0.15f * kPx, thick, c);
+                Ring(t, p, 0.15f * kPixelsPerMetre, thick, c);
                 break;
             }
             case Kind::Prop: {
-                Ring(t, s.points[0], 0.2f * kPx, thick, sel ? kSelected : kProp);
+                Ring(t, s.points[0], 0.2f * kPixelsPerMetre, thick, sel ? kSelected : kProp);
                 sf::Text n(s.name, font, 28);
                 n.setScale(Pixels(0.5f), Pixels(0.5f));
                 n.setFillColor(kProp);
@@ -313,7 +312,7 @@ void Editor::DrawReach(sf::RenderTarget& t) const {
     Polyline(t, r.wallLeft, w, sf::Color(255, 160, 60), false);
     Polyline(t, r.wallRight, w, sf::Color(255, 160, 60), false);
     Polyline(t, r.ceilingDrop, w, sf::Color(200, 120, 255), false);
-    Ring(t, from, kBodyRadius * kPx, w, sf::Color::White);
+    Ring(t, from, kBodyRadius * kPixelsPerMetre, w, sf::Color::White);
 }
 
 void Editor::DrawProblems(sf::RenderTarget& t) const {
@@ -335,7 +334,7 @@ void Editor::DrawProblems(sf::RenderTarget& t) const {
         const double r = 0.5;
         Line(t, {at.x - r, at.y - r}, {at.x + r, at.y + r}, w, kProblem);
         Line(t, {at.x - r, at.y + r}, {at.x + r, at.y - r}, w, kProblem);
-        Ring(t, at, 0.8f * kPx, w, kProblem);
+        Ring(t, at, 0.8f * kPixelsPerMetre, w, kProblem);
     }
 }
 

@@ -17,13 +17,6 @@ namespace {
 
 IdleScene idleScene;
 
-sf::Event KeyEvent(sf::Event::EventType type, std::int32_t code) {
-    sf::Event event{};
-    event.type = type;
-    event.key.code = static_cast<sf::Keyboard::Key>(code);
-    return event;
-}
-
 // The key that stands for an action in the loaded bindings; false if none.
 bool KeyFor(const std::string& action, std::int32_t* code) {
     const auto it = inputBindings.actions.find(action);
