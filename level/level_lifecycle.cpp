@@ -1,5 +1,7 @@
 #include <box2d/box2d.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "input/input_bindings.h"
@@ -51,6 +53,10 @@ void LevelScene::Exit() {
     boundsBody = nullptr;
     groundBody = nullptr;
     camera.target = nullptr;
+    // The level's many small blocks (sprites, bodies, the driver's state for
+    // its pictures) leave free pages scattered through the heap, which glibc
+    // keeps; handing them back brings memory down to the title's again.
+    malloc_trim(0);
 }
 
 void LevelScene::MarkLevelDone(ProgressTable& progress) {
