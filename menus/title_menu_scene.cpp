@@ -8,6 +8,7 @@
 
 #include "input/input_bindings.h"
 #include "level/level_scene.h"
+#include "menus/title_pictures.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr const char* kTitleMusic = "menu/titles.ogg";
-constexpr const char* kFramePicture = "menu/menu-bg.png";
-constexpr const char* kPanelPicture = "menu/menu-menu.png";
-constexpr const char* kCursorPicture = "menu/menu-cursor.png";
-constexpr const char* kEndPicture = "Common/endgame.png";
-constexpr const char* kLogoPicture = "menu/menu-logo.png";
-constexpr const char* kLevelsPicture = "menu/levels.png";
 constexpr const char* kLevelBindings = "Game/level.input";
 constexpr const char* kLevelPathPattern = "0%d/0%d_0%d.lvl";
 
@@ -131,13 +126,11 @@ void NewMenuScene::SetUpAudio() {
 }
 
 std::vector<std::string> NewMenuScene::Pictures() {
-    // The biggest first: the first frame waits for the slowest decode.
-    return {kLevelsPicture, kLogoPicture,  kFramePicture,
-            kEndPicture,    kPanelPicture, kCursorPicture};
+    return TitlePictures();
 }
 
 std::vector<std::string> NewMenuScene::HalvablePictures() {
-    return {kLevelsPicture, kLogoPicture, kCursorPicture};
+    return HalvableTitlePictures();
 }
 
 void NewMenuScene::LoadImages() {
