@@ -3,6 +3,9 @@
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/GlResource.hpp>
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -27,6 +30,26 @@ struct DriverAccess : sf::GlResource {
         return glGetError() == GL_NO_ERROR;
     }
 };
+
+// A PNG file's size from its header, without decoding it.
+bool ReadPngSize(const std::string& path, sf::Vector2u& size) {
+    std::array<unsigned char, 24> head{};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(head.data()), head.size())) {
+        return false;
+    }
+    static constexpr unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (!std::equal(std::begin(kStart), std::end(kStart), head.begin())) {
+        return false;
+    }
+    const auto word = [&head](std::size_t at) {
+        return (unsigned{head[at]} << 24) | (unsigned{head[at + 1]} << 16) |
+               (unsigned{head[at + 2]} << 8) | unsigned{head[at + 3]};
+    };
+    size = sf::Vector2u(word(16), word(20));
+    return true;
+}
 
 }  // namespace
 
@@ -71,4 +94,27 @@ sf::Image Halve(const sf::Image& image) {
 
 bool LoadHalved(sf::Texture& texture, sf::Vector2u fullSize, const sf::Image& half) {
     return texture.create(fullSize.x, fullSize.y) && DriverAccess::ReplaceStorage(texture, half);
+}
+
+std::string HalvedCopyPath(const std::string& path) {
+    const std::filesystem::path picture(path);
+    return (picture.parent_path() / "half" / picture.filename()).string();
+}
+
+bool LoadHalvedCopy(const std::string& path, sf::Image& half, sf::Vector2u& fullSize) {
+    namespace fs = std::filesystem;
+    const std::string copy = HalvedCopyPath(path);
+    std::error_code error;
+    const fs::file_time_type copyTime = fs::last_write_time(copy, error);
+    if (error || !fs::is_regular_file(copy, error)) {
+        return false;
+    }
+    const fs::file_time_type pictureTime = fs::last_write_time(path, error);
+    sf::Vector2u copySize;
+    if (error || copyTime < pictureTime || !ReadPngSize(path, fullSize) ||
+        !ReadPngSize(copy, copySize)) {
+        return false;
+    }
+    const sf::Vector2u halfSize((fullSize.x + 1) / 2, (fullSize.y + 1) / 2);
+    return copySize == halfSize && half.loadFromFile(copy) && half.getSize() == halfSize;
 }

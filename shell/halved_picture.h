@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <string>
 
 // A picture handed to the graphics driver at half its size each way while the
 // texture keeps reporting its full size, so that sprites, texture rectangles
@@ -20,3 +21,14 @@ bool LoadHalved(sf::Texture& texture, sf::Vector2u fullSize, const sf::Image& ha
 // colour of clear pixels does not bleed into the edges. An odd last row or
 // column is averaged alone.
 sf::Image Halve(const sf::Image& image);
+
+// Where the build keeps a halved copy of a picture, so that it need not be
+// decoded whole and halved at start: "half/" beside it ("menu/half/levels.png"
+// for "menu/levels.png").
+std::string HalvedCopyPath(const std::string& path);
+
+// Reads the halved copy of the PNG picture at `path` into `half` and its full
+// size into `fullSize`. A copy that is missing, older than the picture, or
+// not exactly half its size (the picture was changed after the build) is
+// not used: false, and the picture is to be halved here.
+bool LoadHalvedCopy(const std::string& path, sf::Image& half, sf::Vector2u& fullSize);

@@ -4,17 +4,17 @@
 
 namespace {
 
-// Pixels beyond a cell's edges that drawing it may read.
-constexpr unsigned kMargin = 2;
+// Pixels beyond a cell's edges that smoothing may read, in the pixels drawn.
+constexpr unsigned kMargin = 1;
 
-}  // namespace
-
-PictureCells MeasureCells(const sf::Image& image) {
+// Measures a picture from `image`, which holds it shrunk `step` times each
+// way: cells are read in the image's own pixels.
+PictureCells Measure(const sf::Image& image, sf::Vector2u fullSize, unsigned step) {
     PictureCells cells;
+    cells.width = fullSize.x;
+    cells.height = fullSize.y;
+    const unsigned n = PictureCells::kCellSize / step;
     const sf::Vector2u size = image.getSize();
-    cells.width = size.x;
-    cells.height = size.y;
-    const unsigned n = PictureCells::kCellSize;
     cells.columns = (size.x + n - 1) / n;
     cells.rows = (size.y + n - 1) / n;
     cells.kinds.assign(std::size_t{cells.columns} * cells.rows, CellKind::Mixed);
@@ -44,4 +44,14 @@ PictureCells MeasureCells(const sf::Image& image) {
         }
     }
     return cells;
+}
+
+}  // namespace
+
+PictureCells MeasureCells(const sf::Image& image) {
+    return Measure(image, image.getSize(), 1);
+}
+
+PictureCells MeasureHalvedCells(const sf::Image& half, sf::Vector2u fullSize) {
+    return Measure(half, fullSize, 2);
 }

@@ -24,7 +24,12 @@ struct PictureCells {
     CellKind At(unsigned column, unsigned row) const { return kinds[row * columns + column]; }
 };
 
-// Smoothing reads one pixel across a cell's edge, two of a picture held at
-// half size (shell/halved_picture.h), so a cell is clear or opaque only if the
-// pixels two beyond its edges are too.
+// Smoothing reads one pixel across a cell's edge, so a cell is clear or
+// opaque only if the pixels just beyond its edges are too.
 PictureCells MeasureCells(const sf::Image& image);
+
+// The cells of a picture of `fullSize` held at half size, as `half` is
+// (shell/halved_picture.h): what is drawn are its pixels, so they are what is
+// measured, one of them beyond each edge too. The cells are the same squares of
+// the full picture's pixels as MeasureCells gives.
+PictureCells MeasureHalvedCells(const sf::Image& half, sf::Vector2u fullSize);

@@ -36,13 +36,20 @@ void ShareErrorStream() {
 std::unique_ptr<PictureDecoder::Decoded> PictureDecoder::Decode(const std::string& path,
                                                                 bool halve) {
     auto decoded = std::make_unique<Decoded>();
-    decoded->ok = decoded->image.loadFromFile(path);
-    if (decoded->ok) {
-        decoded->cells = MeasureCells(decoded->image);
-        if (halve) {
+    decoded->halved = halve;
+    sf::Vector2u fullSize;
+    if (halve && LoadHalvedCopy(path, decoded->image, fullSize)) {
+        decoded->ok = true;
+    } else {
+        decoded->ok = decoded->image.loadFromFile(path);
+        fullSize = decoded->image.getSize();
+        if (decoded->ok && halve) {
             decoded->image = Halve(decoded->image);
-            decoded->halved = true;
         }
+    }
+    if (decoded->ok) {
+        decoded->cells =
+            halve ? MeasureHalvedCells(decoded->image, fullSize) : MeasureCells(decoded->image);
     }
     return decoded;
 }

@@ -21,12 +21,13 @@ class PictureDecoder {
   public:
     struct Decoded {
         sf::Image image;
-        PictureCells cells;  // of the picture at its full size
+        PictureCells cells;  // in the full picture's pixels
         bool ok = false;
         bool halved = false;  // `image` is the picture halved each way
     };
 
-    // Decodes one file here and now, halved if asked. (Handed round by
+    // Decodes one file here and now, halved if asked: from the build's halved
+    // copy where it is up to date, else from the file itself. (Handed round by
     // pointer: sf::Image cannot be moved, only copied, and its pixels are many.)
     static std::unique_ptr<Decoded> Decode(const std::string& path, bool halve = false);
 

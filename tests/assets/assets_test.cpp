@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "menus/title_pictures.h"
+#include "shell/halved_picture.h"
 
 namespace {
 
@@ -113,6 +117,23 @@ TEST(MenuPictures, PanelFitsTheWindowAtBothOfItsScales) {
     EXPECT_LE(panel.getSize().y * 0.75, 620.0);
     EXPECT_LE(panel.getSize().x * 1.8, 2560.0);
     EXPECT_LE(panel.getSize().y * 1.8, 1653.0);
+}
+
+// A small window's start reads these copies instead of halving the pictures.
+TEST(MenuPictures, EveryHalvablePictureHasItsHalvedCopyUpToDate) {
+    for (const std::string& picture : HalvableTitlePictures()) {
+        SCOPED_TRACE(picture);
+        sf::Image full;
+        ASSERT_TRUE(full.loadFromFile(DataPath(picture)));
+        sf::Image copy;
+        sf::Vector2u fullSize;
+        ASSERT_TRUE(LoadHalvedCopy(DataPath(picture), copy, fullSize));
+        EXPECT_EQ(fullSize, full.getSize());
+        const sf::Image half = Halve(full);
+        ASSERT_EQ(copy.getSize(), half.getSize());
+        EXPECT_EQ(0, std::memcmp(copy.getPixelsPtr(), half.getPixelsPtr(),
+                                 std::size_t{half.getSize().x} * half.getSize().y * 4));
+    }
 }
 
 TEST(CreaturePictures, PupilsSitInsideTheEyeWhites) {

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "shell/globals.h"
 #include "shell/halved_picture.h"
+#include "shell/picture_decoder.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -158,6 +161,81 @@ TEST(HalvedTexture, DrawsAsTheFullPictureAtHalfSizeOrLess) {
         EXPECT_LT(mean, 2.0);
         EXPECT_LT(largest, 96);
     }
+}
+
+// The build's halved copy stands in for halving at start only while it
+// matches the picture; whichever way, the decoder hands out the same pixels
+// and cells.
+class HalvedCopyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(Art(77, 41).saveToFile("logo.png"));
+        std::filesystem::create_directory("half");
+    }
+    // Writes the copy, with its first pixel marked so that a test can tell
+    // it was read, and dates it `age` before the picture.
+    static void WriteCopy(const sf::Image& half, std::filesystem::file_time_type::duration age) {
+        sf::Image marked = half;
+        marked.setPixel(0, 0, sf::Color(1, 2, 3, 4));
+        ASSERT_TRUE(marked.saveToFile(HalvedCopyPath("logo.png")));
+        std::filesystem::last_write_time(HalvedCopyPath("logo.png"),
+                                         std::filesystem::last_write_time("logo.png") - age);
+    }
+    static bool ReadCopy(const PictureDecoder::Decoded& decoded) {
+        return decoded.image.getPixel(0, 0) == sf::Color(1, 2, 3, 4);
+    }
+
+    ScratchFolder folder{"halved-copy"};
+};
+
+TEST_F(HalvedCopyTest, IsReadWhileItMatchesThePicture) {
+    EXPECT_EQ(HalvedCopyPath("menu/levels.png"), "menu/half/levels.png");
+    const auto here = PictureDecoder::Decode("logo.png", true);
+    ASSERT_TRUE(here->ok);
+    const sf::Image half = Halve(Art(77, 41));
+    ASSERT_EQ(here->image.getSize(), sf::Vector2u(39, 21));
+    EXPECT_EQ(0, std::memcmp(here->image.getPixelsPtr(), half.getPixelsPtr(), 39 * 21 * 4));
+
+    WriteCopy(half, std::chrono::seconds(0));  // as old as the picture will do
+    const auto copied = PictureDecoder::Decode("logo.png", true);
+    ASSERT_TRUE(copied->ok);
+    EXPECT_TRUE(copied->halved);
+    EXPECT_TRUE(ReadCopy(*copied));
+    EXPECT_EQ(copied->cells.width, 77u);
+    EXPECT_EQ(copied->cells.height, 41u);
+    EXPECT_EQ(copied->cells.kinds, here->cells.kinds);
+    // Whole, the picture is read from itself.
+    EXPECT_FALSE(ReadCopy(*PictureDecoder::Decode("logo.png", false)));
+}
+
+TEST_F(HalvedCopyTest, IsLeftAloneWhenItNoLongerMatches) {
+    struct Case {
+        const char* name;
+        sf::Image copy;
+        std::filesystem::file_time_type::duration age;
+    };
+    sf::Image wrongSize;
+    wrongSize.create(38, 21, sf::Color::Red);
+    const Case cases[] = {
+        {"Older", Halve(Art(77, 41)), std::chrono::seconds(5)},
+        {"WrongSize", wrongSize, std::chrono::seconds(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteCopy(c.copy, c.age);
+        const auto decoded = PictureDecoder::Decode("logo.png", true);
+        ASSERT_TRUE(decoded->ok);
+        EXPECT_FALSE(ReadCopy(*decoded));
+        EXPECT_EQ(decoded->image.getSize(), sf::Vector2u(39, 21));
+    }
+    // A picture that is no PNG is halved here, whatever lies beside it.
+    ASSERT_TRUE(Art(77, 41).saveToFile("logo.bmp"));
+    WriteCopy(Halve(Art(77, 41)), std::chrono::seconds(0));
+    std::filesystem::rename(HalvedCopyPath("logo.png"), HalvedCopyPath("logo.bmp"));
+    EXPECT_FALSE(ReadCopy(*PictureDecoder::Decode("logo.bmp", true)));
+    // So is one without a copy.
+    std::filesystem::remove(HalvedCopyPath("logo.bmp"));
+    EXPECT_FALSE(ReadCopy(*PictureDecoder::Decode("logo.png", true)));
 }
 
 class HalvingCacheTest : public ::testing::Test {

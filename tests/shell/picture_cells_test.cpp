@@ -1,6 +1,6 @@
 // How a picture's cells are marked: clear and opaque only when smoothing
-// cannot read anything else into them from across their edges, even in a
-// picture held at half size.
+// cannot read anything else into them from across their edges, also in a
+// picture held at half size, whose own pixels are what is drawn.
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
 
@@ -57,13 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
              {static_cast<int>(N + N / 2), 0, static_cast<int>(N + N / 2), static_cast<int>(N)},
              {},
              {K::Clear, K::Mixed, K::Opaque}},
-        // Two pixels across: a picture held at half size reads that far.
-        Case{"TwoPixelsBeyondCount",
+        // One pixel across, and no further.
+        Case{"TwoPixelsBeyondDoNot",
              2 * N,
              N,
-             {static_cast<int>(N + 1), 0, static_cast<int>(N - 1), static_cast<int>(N)},
+             {static_cast<int>(N + 2), 0, static_cast<int>(N - 2), static_cast<int>(N)},
              {},
-             {K::Mixed, K::Mixed}},
+             {K::Clear, K::Mixed}},
         Case{"EdgeReadAcross",
              2 * N,
              N,
@@ -91,5 +91,28 @@ INSTANTIATE_TEST_SUITE_P(
              {K::Opaque, K::Opaque}},
         Case{"Empty", 0, 0, {0, 0, 0, 0}, {}, {}}),
     [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
+
+// A picture held at half size is measured in its own pixels, one beyond each
+// edge, and its cells are the full picture's squares.
+TEST(HalvedPictureCells, AreMeasuredInTheHalvedPixels) {
+    constexpr unsigned H = N / 2;  // a cell's side, halved
+    sf::Image half;
+    half.create(2 * H + 5, H, sf::Color(10, 20, 30, 0));  // of a picture 2N + 9 wide
+    // Opaque from the first cell's last pixel to all but the last one: the
+    // second cell reads only opaque pixels, one beyond each edge included.
+    for (unsigned y = 0; y < H; ++y) {
+        for (unsigned x = H - 1; x < 2 * H + 4; ++x) {
+            half.setPixel(x, y, sf::Color(200, 100, 50, 255));
+        }
+    }
+    const PictureCells cells = MeasureHalvedCells(half, sf::Vector2u(4 * H + 9, 2 * H - 1));
+    EXPECT_EQ(cells.width, 4 * H + 9);
+    EXPECT_EQ(cells.height, 2 * H - 1);
+    EXPECT_EQ(cells.columns, 3u);
+    EXPECT_EQ(cells.rows, 1u);
+    EXPECT_EQ(cells.kinds, (std::vector<CellKind>{K::Mixed, K::Opaque, K::Mixed}));
+    // The same pixels measured as a picture of their own make smaller cells.
+    EXPECT_EQ(MeasureCells(half).columns, 2u);
+}
 
 }  // namespace
