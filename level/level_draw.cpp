@@ -17,11 +17,28 @@ const SpriteMesh& MeshOf(const std::vector<sf::Sprite>& layer, SpriteMesh& mesh)
 
 }  // namespace
 
-// Paints one frame; changes nothing but the menu picture's placement and the
-// cells of the still layers, worked out once.
+// The backdrop usually fills the window by itself. It stands still there, so
+// that is worked out again only when the window or the screen view (the
+// window's view when this is called) changes.
+bool LevelScene::BackdropCoversWindow() {
+    const float* matrix = window.getView().getTransform().getMatrix();
+    BackdropCover now{window.getSize(), {}, false};
+    std::copy(matrix, matrix + 16, now.view.begin());
+    if (now.windowSize != backdropCover.windowSize || now.view != backdropCover.view) {
+        windowCover.Reset(now.windowSize);
+        MeshOf(layers[0], layerMeshes[0]).CoverWith(window, windowCover);
+        now.covers = windowCover.Full();
+        backdropCover = now;
+    }
+    return backdropCover.covers;
+}
+
+// Paints one frame, every pixel of it; changes nothing but the menu picture's
+// placement, the cells of the still layers (worked out once) and what they
+// cover.
 void LevelScene::Draw() {
-    window.clear(backgroundColour);
     if (menuOpen) {
+        window.clear(backgroundColour);
         // The menu stands alone on the background colour: the level under it
         // would not show.
         window.setView(window.getDefaultView());
@@ -37,7 +54,8 @@ void LevelScene::Draw() {
     }
 
     // The backdrop is left out wherever the far scenery or the solid ground
-    // drawn over it will hide it, the far scenery wherever the ground will.
+    // drawn over it will hide it, the far scenery wherever the ground will;
+    // the background colour wherever any of them will.
     window.setView(camera.worldView);
     groundCover.Reset(window.getSize());
     MeshOf(layers[2], layerMeshes[2]).CoverWith(window, groundCover);
@@ -45,7 +63,16 @@ void LevelScene::Draw() {
     window.setView(camera.backgroundView);
     MeshOf(layers[1], layerMeshes[1]).CoverWith(window, farCover);
     window.setView(camera.screenView);
-    MeshOf(layers[0], layerMeshes[0]).DrawUncovered(window, farCover);
+    windowCovered = BackdropCoversWindow();
+    if (!windowCovered) {
+        windowCover = farCover;
+        layerMeshes[0].CoverWith(window, windowCover);
+        windowCovered = windowCover.Full();
+    }
+    if (!windowCovered) {
+        window.clear(backgroundColour);
+    }
+    layerMeshes[0].DrawUncovered(window, farCover);
     window.setView(camera.backgroundView);
     layerMeshes[1].DrawUncovered(window, groundCover);
     window.setView(camera.worldView);

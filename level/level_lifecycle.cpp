@@ -17,6 +17,7 @@ void LevelScene::ClearLevel() {
     for (SpriteMesh& mesh : layerMeshes) {
         mesh.Clear();
     }
+    backdropCover = BackdropCover{};
     levelSounds.clear();
     friendBodies.clear();
     polygons.clear();

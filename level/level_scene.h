@@ -35,6 +35,8 @@ class LevelScene : public VZScene {
     void HandleHeldInput() override;                                    // level_update.cpp
     void Update() override;                                             // level_update.cpp
     void Draw() override;                                               // level_draw.cpp
+    bool BackdropCoversWindow();                                        // level_draw.cpp
+    bool PaintsWholeWindow() const override { return true; }
 
     // Loading and entry (level_file.cpp, level_entry.cpp).
     void LoadLevel(std::string path);
@@ -105,6 +107,15 @@ class LevelScene : public VZScene {
     std::array<SpriteMesh, 5> layerMeshes;  // the still layers as drawn; layer 3 unused
     CoverMap groundCover;                   // where the ground hides layers 0 and 1
     CoverMap farCover;                      // where the ground or layer 1 hides layer 0
+    CoverMap windowCover;                   // where layers 0 to 2 hide the window's clear
+    bool windowCovered = false;             // the last frame left the clear out
+    // Whether the backdrop alone hides the window, for the window size and
+    // screen view it was worked out for (layer 0 moves with neither).
+    struct BackdropCover {
+        sf::Vector2u windowSize;
+        std::array<float, 16> view{};
+        bool covers = false;
+    } backdropCover;
     std::vector<std::unique_ptr<sf::Sound>> levelSounds;
     std::vector<Obstacle> obstacles;
     std::vector<std::unique_ptr<Cloud>> clouds;

@@ -21,6 +21,7 @@ class NewMenuScene : public VZScene {
     void HandleHeldInput() override;
     void Update() override;
     void Draw() override;
+    bool PaintsWholeWindow() const override { return true; }
 
     void LoadImages();
     // Every picture the menu shows, for decoding ahead of Enter.

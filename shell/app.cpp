@@ -152,9 +152,14 @@ void RunPass(AppState& app) {
         }
         frameTime = app.frameClock.Restart();
     }
-    window.clear(sf::Color(0, 0, 0, 255));
-    if (VZScene* top = sceneStack.Top()) {
-        top->Draw();
+    // On a software renderer the clear of the antialiased window costs a
+    // sixth of a level's frame: a scene that paints every pixel is not cleared.
+    VZScene* drawn = sceneStack.Top();
+    if (drawn == nullptr || !drawn->PaintsWholeWindow()) {
+        window.clear(sf::Color(0, 0, 0, 255));
+    }
+    if (drawn != nullptr) {
+        drawn->Draw();
     }
     window.display();
 }

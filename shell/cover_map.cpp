@@ -114,3 +114,8 @@ bool CoverMap::TileCovered(int column, int row) const {
     }
     return known == 1;
 }
+
+bool CoverMap::Full() const {
+    return anyCovered && std::all_of(pixels.begin(), pixels.end(),
+                                     [](std::uint16_t bits) { return bits == 0xFFFFu; });
+}

@@ -28,6 +28,8 @@ class CoverMap {
     // Every sample point of the tile is covered; tiles beyond the window are not.
     bool TileCovered(int column, int row) const;
     bool Empty() const { return !anyCovered; }
+    // Every sample point of the window is covered.
+    bool Full() const;
 
   private:
     static constexpr int kSamples = 4;  // per pixel, along each axis

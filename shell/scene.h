@@ -32,6 +32,9 @@ class VZScene {
     virtual void HandleHeldInput() = 0;
     virtual void Update() = 0;
     virtual void Draw() = 0;
+    // True when Draw sets every pixel of the window itself (clearing it where
+    // its pictures leave any uncovered): the shell does not clear it first.
+    virtual bool PaintsWholeWindow() const { return false; }
 
     std::string levelPath;
     std::string inputFile;

@@ -1,6 +1,7 @@
 // Which tiles of the window count as hidden: only those whose every sample
 // point (four by four in a pixel, at odd eighths) lies strictly inside the
 // opaque rectangles given, together; the tiles cut by the window's edge never.
+// And whether the whole window is hidden, to its last sample point.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@ struct Case {
     std::string name;
     std::vector<sf::FloatRect> rects;
     std::vector<std::string> tiles;  // rows of the 7 by 3 tiles: '#' covered
+    bool full = false;               // every sample point of the window covered
 };
 
 class CoverMapTest : public ::testing::TestWithParam<Case> {};
@@ -37,6 +39,7 @@ TEST_P(CoverMapTest, CoversWholeTilesOnly) {
         seen.push_back(line);
     }
     EXPECT_EQ(seen, GetParam().tiles);
+    EXPECT_EQ(cover.Full(), GetParam().full);
     EXPECT_FALSE(cover.TileCovered(-1, 0));
     EXPECT_FALSE(cover.TileCovered(0, 3));
 }
@@ -70,11 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"GapWithoutASample",
              {{0, 0, 64, 16.3f}, {0, 16.35f, 64, 15.65f}},
              {"####...", "####...", "......."}},
-        Case{"PastTheWindow", {{-50, -50, 500, 500}}, {"######.", "######.", "......."}},
+        Case{"PastTheWindow", {{-50, -50, 500, 500}}, {"######.", "######.", "......."}, true},
+        Case{"TheWindowInTwoHalvesMeetingInsideAPixel",
+             {{0, 0, 100, 20.3f}, {0, 20.3f, 100, 19.7f}},
+             {"######.", "######.", "......."},
+             true},
+        Case{"TheWindowButItsLastSamples", {{0, 0, 99.8f, 40}}, {"######.", "######.", "......."}},
         Case{"Nonsense",
              {{kNaN, 0, 64, 32}, {0, 0, -64, 32}, {0, 0, kNaN, kNaN}, {-kHuge, 0, kHuge, 32}},
              {".......", ".......", "......."}},
-        Case{"Huge", {{-1e30f, -1e30f, 2e30f, 2e30f}}, {"######.", "######.", "......."}}),
+        Case{"Huge", {{-1e30f, -1e30f, 2e30f, 2e30f}}, {"######.", "######.", "......."}, true}),
     [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -100,8 +101,9 @@ class LevelWindowTest : public ::testing::Test {
         return Shoot(name);
     }
 
-    static sf::Image Shoot(const std::string& name) {
-        window.clear(sf::Color::Black);
+    // `before` is what the window holds before the level is drawn over it.
+    static sf::Image Shoot(const std::string& name, sf::Color before = sf::Color::Black) {
+        window.clear(before);
         levelScene.Draw();
         sf::Texture texture;
         texture.create(window.getSize().x, window.getSize().y);
@@ -177,6 +179,39 @@ TEST_F(LevelWindowTest, MenuStandsAloneOnTheBackground) {
     // 400 by 300 at 0.75, centred.
     EXPECT_NEAR(Count(shot, kMenu), 300 * 225, 2000);
     levelScene.menuOpen = false;
+}
+
+// A backdrop that fills the window hides the background colour, and the
+// window is then not cleared first: every pixel still comes out the same,
+// nothing of what the window held before shows.
+TEST_F(LevelWindowTest, DrawsEveryPixelWithOrWithoutTheClear) {
+    MakePicture("backdrop.png", 1280, 830, kSky);
+    std::string filling = kLevel;
+    const std::string smallSky = "image 0 sky.png 3 2 0 1\n";
+    filling.replace(filling.find(smallSky), smallSky.size(),
+                    "image 0 backdrop.png 12.8 8.3 0 2\n");  // as the level builder places it
+    std::ofstream("01/01_02.lvl") << filling;
+    const sf::Color kBefore(255, 0, 255);
+
+    sceneStack.Push(levelScene, "01/01_02.lvl", "Game/level.input");
+    const sf::Image overBlack = RunAndShoot("filled");
+    EXPECT_TRUE(levelScene.windowCovered);
+    const sf::Image overMagenta = Shoot("filled-over-magenta", kBefore);
+    EXPECT_TRUE(levelScene.windowCovered);
+    EXPECT_EQ(Count(overMagenta, kBefore), 0);
+    EXPECT_EQ(Count(overBlack, kBackground), 0);
+    ASSERT_EQ(overBlack.getSize(), overMagenta.getSize());
+    EXPECT_EQ(0, std::memcmp(overBlack.getPixelsPtr(), overMagenta.getPixelsPtr(),
+                             std::size_t{overBlack.getSize().x} * overBlack.getSize().y * 4));
+
+    // The small sky leaves the background colour to show: cleared.
+    levelScene.Exit();
+    levelScene.Enter("01/01_01.lvl", "Game/level.input");
+    RunAndShoot("small-sky");
+    const sf::Image cleared = Shoot("small-sky-over-magenta", kBefore);
+    EXPECT_FALSE(levelScene.windowCovered);
+    EXPECT_EQ(Count(cleared, kBefore), 0);
+    EXPECT_GT(Count(cleared, kBackground), 1000);
 }
 
 struct CounterCase {
