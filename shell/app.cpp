@@ -152,8 +152,9 @@ void RunPass(AppState& app) {
         }
         frameTime = app.frameClock.Restart();
     }
-    // On a software renderer the clear of the antialiased window costs a
-    // sixth of a level's frame: a scene that paints every pixel is not cleared.
+    // A clear writes all four samples of every pixel of the antialiased
+    // window, which a software renderer pays for: a scene that paints every
+    // pixel itself is not cleared first.
     VZScene* drawn = sceneStack.Top();
     if (drawn == nullptr || !drawn->PaintsWholeWindow()) {
         window.clear(sf::Color(0, 0, 0, 255));
