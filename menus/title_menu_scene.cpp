@@ -125,17 +125,13 @@ void NewMenuScene::SetUpAudio() {
     }
 }
 
-std::vector<std::string> NewMenuScene::Pictures() {
-    return TitlePictures();
-}
-
-std::vector<std::string> NewMenuScene::HalvablePictures() {
-    return HalvableTitlePictures();
+void NewMenuScene::PrefetchPictures() {
+    imageCache.AllowHalving(HalvableTitlePictures());
+    imageCache.Prefetch(TitlePictures());
 }
 
 void NewMenuScene::LoadImages() {
-    imageCache.AllowHalving(HalvablePictures());
-    imageCache.Prefetch(Pictures());
+    PrefetchPictures();
     backgroundSprite.setTexture(*GetImage(kFramePicture), true);
     CenterOrigin(backgroundSprite);
     backgroundSprite.setPosition(center);

@@ -24,10 +24,9 @@ class NewMenuScene : public VZScene {
     bool PaintsWholeWindow() const override { return true; }
 
     void LoadImages();
-    // Every picture the menu shows, for decoding ahead of Enter.
-    static std::vector<std::string> Pictures();
-    // Those of them shown at their own size (scale 1).
-    static std::vector<std::string> HalvablePictures();
+    // Starts decoding every picture the menu shows, halving those it may,
+    // ahead of Enter.
+    static void PrefetchPictures();
     void SetUpAudio();
 
     sf::Sprite backgroundSprite;

@@ -205,9 +205,8 @@ void LowerVolume() {
 int RunGame(bool fullScreen) {
     // The title's pictures decode while the window opens, for the size it
     // will have.
-    imageCache.AllowHalving(NewMenuScene::HalvablePictures());
     imageCache.SetWindowWidth(fullScreen ? sf::VideoMode::getDesktopMode().width : kWindowWidth);
-    imageCache.Prefetch(NewMenuScene::Pictures());
+    NewMenuScene::PrefetchPictures();
     StartUp(appState);
     if (fullScreen) {
         ToggleFullScreen(appState);

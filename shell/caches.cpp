@@ -7,10 +7,8 @@
 namespace {
 
 std::size_t Bytes(const Picture& picture) {
-    sf::Vector2u size = picture.texture.getSize();
-    if (picture.halved) {
-        size = sf::Vector2u((size.x + 1) / 2, (size.y + 1) / 2);
-    }
+    const sf::Vector2u size =
+        picture.halved ? HalvedSize(picture.texture.getSize()) : picture.texture.getSize();
     return std::size_t{size.x} * size.y * 4;  // RGBA
 }
 

@@ -39,13 +39,14 @@ class PathCache {
     bool Has(const std::string& path) const { return entries.count(path) != 0; }
     // Bytes of decoded pixels or samples held, for budgets and tests.
     std::size_t DecodedBytes() const;
-    // The first object that `match` accepts, or null.
+    // Calls `visit` with the path of every entry.
     template <typename Visit>
     void ForEachPath(Visit visit) const {
         for (const auto& entry : entries) {
             visit(entry.first);
         }
     }
+    // The first object that `match` accepts, or null.
     template <typename Match>
     const Resource* Find(Match match) const {
         for (const auto& [path, entry] : entries) {

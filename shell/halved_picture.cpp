@@ -55,8 +55,8 @@ bool ReadPngSize(const std::string& path, sf::Vector2u& size) {
 
 sf::Image Halve(const sf::Image& image) {
     const sf::Vector2u size = image.getSize();
-    const unsigned width = (size.x + 1) / 2;
-    const unsigned height = (size.y + 1) / 2;
+    const unsigned width = HalvedSize(size).x;
+    const unsigned height = HalvedSize(size).y;
     std::vector<sf::Uint8> half(std::size_t{width} * height * 4, 0);
     const sf::Uint8* from = image.getPixelsPtr();
     sf::Uint8* to = half.data();
@@ -115,6 +115,6 @@ bool LoadHalvedCopy(const std::string& path, sf::Image& half, sf::Vector2u& full
         !ReadPngSize(copy, copySize)) {
         return false;
     }
-    const sf::Vector2u halfSize((fullSize.x + 1) / 2, (fullSize.y + 1) / 2);
-    return copySize == halfSize && half.loadFromFile(copy) && half.getSize() == halfSize;
+    return copySize == HalvedSize(fullSize) && half.loadFromFile(copy) &&
+           half.getSize() == copySize;
 }

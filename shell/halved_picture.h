@@ -17,6 +17,12 @@
 // `half` is `Halve` of a picture of `fullSize`.
 bool LoadHalved(sf::Texture& texture, sf::Vector2u fullSize, const sf::Image& half);
 
+// The size a picture of `size` is held at when halved: an odd last row or
+// column makes a row or column of its own.
+inline sf::Vector2u HalvedSize(sf::Vector2u size) {
+    return sf::Vector2u((size.x + 1) / 2, (size.y + 1) / 2);
+}
+
 // Each pixel the mean of two by two, weighted by their opacity so that the
 // colour of clear pixels does not bleed into the edges. An odd last row or
 // column is averaged alone.
