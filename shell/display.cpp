@@ -1,21 +1,62 @@
 #include "shell/display.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
-DisplayConnection::DisplayConnection() {
-    const char* name = std::getenv("DISPLAY");
-    const int attempts = name != nullptr && *name != '\0' ? 5 : 1;
+namespace {
+
+using OpenDisplayFunction = Display* (*)(const char*);
+
+// Xlib's own XOpenDisplay, behind the one this program defines below.
+OpenDisplayFunction XlibOpenDisplay() {
+    static const auto open =
+        reinterpret_cast<OpenDisplayFunction>(dlsym(RTLD_NEXT, "XOpenDisplay"));
+    return open;
+}
+
+// Tries a few times over about a second when DISPLAY names a display.
+Display* OpenWithRetries(const char* name) {
+    const OpenDisplayFunction open = XlibOpenDisplay();
+    if (open == nullptr) {
+        return nullptr;
+    }
+    const char* wanted = name != nullptr ? name : std::getenv("DISPLAY");
+    const int attempts = wanted != nullptr && *wanted != '\0' ? 5 : 1;
+    Display* display = nullptr;
     for (int attempt = 0; attempt < attempts && display == nullptr; ++attempt) {
         if (attempt > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
-        display = XOpenDisplay(nullptr);
+        display = open(name);
     }
+    return display;
 }
+
+}  // namespace
+
+// SFML opens its connections through XOpenDisplay and aborts the process when
+// one fails. Defined here, the program's own XOpenDisplay comes before Xlib's
+// for SFML as well: it waits out a busy server like the check does and, where
+// the display still cannot be had, ends the program with the same one line and
+// status 1 instead of an abort. Nothing is left to save at that point: no
+// window has opened yet, or the display has gone.
+extern "C" Display* XOpenDisplay(const char* name) {
+    Display* display = OpenWithRetries(name);
+    if (display == nullptr) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(program_invocation_short_name).c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    return display;
+}
+
+DisplayConnection::DisplayConnection() : display(OpenWithRetries(nullptr)) {}
 
 DisplayConnection::~DisplayConnection() {
     if (display != nullptr) {

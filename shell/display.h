@@ -5,8 +5,10 @@
 // A connection to the X display, tried a few times over about a second: an X
 // server refuses connections while it resets (as it does when its last client
 // leaves) and now and then under load. With no DISPLAY set there is nothing to
-// wait for. Held open while the window is built, so that closing it cannot
-// make the server reset under SFML's own connection.
+// wait for. The program holds it for its whole run: a server that has lost its
+// last client resets, and drops any connection that arrives meanwhile, so a
+// moment with none of ours open would let SFML's next one (the window's, the
+// desktop mode's, a window re-created by F) fail.
 class DisplayConnection {
   public:
     DisplayConnection();

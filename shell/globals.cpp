@@ -15,19 +15,20 @@
 namespace {
 
 // The window is built with the other globals, but only when the display can
-// be reached: SFML opens the display as soon as a window object exists and
-// aborts the process if it cannot. Without it the program can still say why
-// and exit (WindowAvailable). The game itself builds it later (DeferWindow):
-// the first window object also starts the graphics driver, which takes a
-// while that the title's pictures can spend decoding.
+// be reached: SFML opens the display as soon as a window object exists.
+// Without it the program can still say why and exit (WindowAvailable). The
+// game itself builds it later (DeferWindow): the first window object also
+// starts the graphics driver, which takes a while that the title's pictures
+// can spend decoding. The connection that found the display stays open until
+// after the window is gone, so the server never resets under SFML's own.
 bool windowDeferred = false;  // constant-initialised: set before any global is built
 
 struct WindowHolder {
+    DisplayConnection display;
     alignas(sf::RenderWindow) unsigned char storage[sizeof(sf::RenderWindow)];
     bool reachable = false;
     bool built = false;
     WindowHolder() {
-        const DisplayConnection display;
         reachable = display.Open();
         if (!reachable) {
             // Without a display the program only says why and ends. The sound
