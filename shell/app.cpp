@@ -40,6 +40,20 @@ void SetWindowIcon() {
     }
 }
 
+}  // namespace
+
+void CentreWindowOnScreen() {
+    // SFML places a new window from the screen's width alone, which puts its
+    // bottom below the edge of a screen wider than it is tall; where no window
+    // manager moves it, it stays there.
+    const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
+    const sf::Vector2u size = window.getSize();
+    window.setPosition({(static_cast<int>(screen.width) - static_cast<int>(size.x)) / 2,
+                        (static_cast<int>(screen.height) - static_cast<int>(size.y)) / 2});
+}
+
+namespace {
+
 // What every newly created window needs again: create() resets all of it.
 void ConfigureWindow() {
     SetWindowIcon();
@@ -70,6 +84,7 @@ void StartUp(AppState& app) {
     app.running = true;
     window.create(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
                   app.windowSettings);
+    CentreWindowOnScreen();
     ConfigureWindow();
     FitToWindow(window.getSize().x, window.getSize().y);
     SetVolume(kStartVolume);
@@ -180,6 +195,7 @@ void ToggleFullScreen(AppState& app) {
     } else {
         window.create(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kRecreatedWindowTitle,
                       sf::Style::Close, app.windowSettings);
+        CentreWindowOnScreen();
     }
     // The releases of keys held now go to the window just destroyed: as after a
     // focus loss, every key is up until it is pressed again in the new window.

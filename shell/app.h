@@ -32,6 +32,8 @@ void ProcessEvents(AppState& app);
 // Ends the run: running off, window closed, both caches emptied.
 void Quit();
 void ToggleFullScreen(AppState& app);
+// Puts the window in the middle of the screen, both ways.
+void CentreWindowOnScreen();
 void RaiseVolume();
 void LowerVolume();
 // The whole program: start-up (full-screen if asked), the title menu, the

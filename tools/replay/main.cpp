@@ -78,6 +78,7 @@ struct Options {
 void OpenWindow() {
     window.create(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
                   sf::ContextSettings(24, 8, 4));
+    CentreWindowOnScreen();
     window.setKeyRepeatEnabled(false);
 }
 
