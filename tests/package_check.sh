@@ -23,6 +23,22 @@ mkdir -p "$root"
 dpkg-deb -x "$deb" "$root"
 
 failures=0
+# Packed again after every data file's time has changed, as a second build of
+# the same commit would leave them: the same bytes.
+find "$build/data" -type f -exec touch {} +
+mkdir "$work/again"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/again" >"$work/cpack-again.log" 2>&1 ||
+    { cat "$work/cpack-again.log"; exit 1; }
+cmp "$deb" "$work/again/$(basename "$deb")" ||
+    { echo "FAILED: packing the same build twice gave different packages"; failures=$((failures + 1)); }
+# Each file once: a file equal to another is a link to it.
+twins=$(cd "$root" && find . -type f -size +0 -exec sha256sum {} + | sort | uniq -w64 -D)
+[ -z "$twins" ] || { echo "FAILED: files packed twice:"; echo "$twins"; failures=$((failures + 1)); }
+# Only libraries the game calls are dependencies.
+depends=$(dpkg-deb --field "$deb" Depends)
+case "$depends" in
+    *libglx0*) echo "FAILED: depends on libglx0, which the game does not call"; failures=$((failures + 1)) ;;
+esac
 # Each checker's whole output is shown; any error or warning fails the test.
 echo "== lintian"
 lintian --fail-on error,warning --display-info "$deb" || failures=$((failures + 1))

@@ -1,0 +1,37 @@
+# Run by CPack on the staged files before they are packed.
+
+# One commit packs to the same bytes: CPack stamps the package with
+# SOURCE_DATE_EPOCH, the last commit's time unless the environment gives one.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_GLORBLE_SOURCE_DATE_EPOCH)
+    set(ENV{SOURCE_DATE_EPOCH} "${CPACK_GLORBLE_SOURCE_DATE_EPOCH}")
+endif()
+
+# A file whose bytes equal those of an earlier one (in name order) becomes a
+# relative symbolic link to it, so the package carries each picture and sound
+# once (the data's icon is also the desktop's 64-pixel one). The game reads
+# through the links like any file; the documents stay files, as Debian wants.
+file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+list(FILTER staged EXCLUDE REGEX "/share/doc/")
+list(SORT staged)
+set(linked 0)
+foreach(path ${staged})
+    if(IS_SYMLINK "${path}")
+        continue()
+    endif()
+    file(SIZE "${path}" size)
+    if(size EQUAL 0)
+        continue()
+    endif()
+    file(SHA256 "${path}" hash)
+    set(key "first_${hash}_${size}")
+    if(DEFINED ${key})
+        get_filename_component(dir "${path}" DIRECTORY)
+        file(RELATIVE_PATH target "${dir}" "${${key}}")
+        file(REMOVE "${path}")
+        file(CREATE_LINK "${target}" "${path}" SYMBOLIC)
+        math(EXPR linked "${linked} + 1")
+    else()
+        set(${key} "${path}")
+    endif()
+endforeach()
+message(STATUS "Linked ${linked} duplicate files")
