@@ -81,6 +81,29 @@ INSTANTIATE_TEST_SUITE_P(
             "none_within_reach", -10.0f, 0.0f, {}, {0, 1, 2, 3, 4}, "Common/friend-bubble.png"}),
     [](const ::testing::TestParamInfo<FriendCase>& p) { return p.param.name; });
 
+// Each pickup shrinks the lists, so a friend's place in them stops being its
+// number after the first: the flag set must be the friend's own.
+TEST_F(PlayTest, FriendsCollectedOutOfOrderEachSetTheirOwnFlag) {
+    Enter("friends.lvl");
+    const LevelRecord& record = progressTable.records[0][0];
+    struct Pickup {
+        int id;
+        float x;  // a place touching this friend and no other
+    };
+    bool collected[5] = {};
+    for (const Pickup& p :
+         {Pickup{2, 6.0f}, Pickup{4, 11.0f}, Pickup{0, 0.0f}, Pickup{3, 8.4f}, Pickup{1, 3.0f}}) {
+        PlaceAt(p.x, 0.0f);
+        Step(2);  // the contact queues the friend, the next update collects it
+        collected[p.id] = true;
+        for (int id = 0; id < 5; ++id) {
+            EXPECT_EQ(record.friendsCollected[id], collected[id])
+                << "friend " << id << " after friend " << p.id;
+        }
+    }
+    EXPECT_TRUE(scene.friendBodies.empty());
+}
+
 TEST_F(PlayTest, CollectingTheLastFriendShowsTheFullCounter) {
     Enter("friends.lvl");
     for (float x : {0.0f, 3.0f, 6.0f, 9.7f}) {

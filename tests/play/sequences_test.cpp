@@ -135,6 +135,72 @@ INSTANTIATE_TEST_SUITE_P(Levels, Finish,
                              return p.param.name;
                          });
 
+// How each ending darkens the screen over its own time, from a level whose
+// fade-in is over: clear until the darkening starts, partly dark a little
+// later, and black only from its last step on.
+struct DarkeningCase {
+    const char* name;
+    const char* fixture;
+    float startX;       // a start that walks right into the ending
+    double clearUntil;  // seconds into the sequence
+    double partlyAt;
+    double blackNotBefore;
+    double blackBy;
+};
+
+class Darkening : public PlayTest, public ::testing::WithParamInterface<DarkeningCase> {};
+
+TEST_P(Darkening, FollowsTheEndingsOwnTimes) {
+    const DarkeningCase& c = GetParam();
+    Enter(c.fixture);
+    PlaceAt(c.startX, 4.45f);
+    Hold({});
+    ASSERT_TRUE(StepUntil([&] { return scene.fadeOverlay.getFillColor().a == 0; }, 120));
+    Hold({"moveRight"});
+    ASSERT_TRUE(StepUntil([&] { return scene.dying || scene.goalReached; }, 600));
+    Hold({});
+    const double start = gametime::Now() - kUpdateSeconds;
+    const LevelRecord& record = progressTable.records[0][0];
+    bool sawPartly = false;
+    bool sawBlack = false;
+    for (int updates = 0; updates < 300 && (scene.dying || scene.goalReached) && !record.completed;
+         ++updates) {
+        Step();
+        if (!scene.dying && !scene.goalReached) {
+            break;  // restarted: the screen is black again for the level's own fade-in
+        }
+        const double t = gametime::Now() - kUpdateSeconds - start;
+        const int alpha = scene.fadeOverlay.getFillColor().a;
+        if (t <= c.clearUntil) {
+            EXPECT_EQ(alpha, 0) << "at " << t << " s";
+        }
+        if (t >= c.partlyAt && !sawPartly) {
+            EXPECT_GT(alpha, 0) << "at " << t << " s";
+            EXPECT_LT(alpha, 255) << "at " << t << " s";
+            sawPartly = true;
+        }
+        if (t < c.blackNotBefore) {
+            EXPECT_LT(alpha, 255) << "at " << t << " s";
+        }
+        if (t >= c.blackBy) {
+            EXPECT_EQ(alpha, 255) << "at " << t << " s";
+            sawBlack = true;
+        }
+    }
+    EXPECT_TRUE(sawPartly);
+    EXPECT_TRUE(sawBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, Darkening,
+                         ::testing::Values(
+                             // From 0.75 s by 15 a step: black after 17 steps, about 1.03 s.
+                             DarkeningCase{"death", "deaths.lvl", -4.0f, 0.75, 0.85, 1.0, 1.1},
+                             // From 1 s by 5 a step: black after 51 steps, about 1.85 s.
+                             DarkeningCase{"finish", "goal.lvl", -6.0f, 1.0, 1.5, 1.8, 1.9}),
+                         [](const ::testing::TestParamInfo<DarkeningCase>& p) {
+                             return p.param.name;
+                         });
+
 TEST_F(PlayTest, TheMenuFreezesTheWorldButNotTheHazards) {
     Enter("surfaces.lvl");
     PlaceAt(60.0f, 4.45f);  // on the moving floor
