@@ -4,17 +4,36 @@
 # targets built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
 
-echo "== formatting"
-files=$(cd "$root" && git ls-files '*.cpp' '*.h')
-(cd "$root" && clang-format --dry-run -Werror $files)
+# Each step's time, printed as it ends and again as a table at the end.
+timings=()
+step() {
+    local name=$1 start=$SECONDS
+    shift
+    echo "== $name"
+    local result=0
+    "$@" || result=$?
+    timings+=("| $name | $((SECONDS - start)) s |")
+    echo "   ($name: $((SECONDS - start)) s)"
+    return $result
+}
+print_timings() {
+    echo "== time per step"
+    echo "| step | time |"
+    echo "|---|---|"
+    printf '%s\n' "${timings[@]}"
+}
 
-echo "== build"
-"$root/scripts/build.sh" "$root/build"
-echo "== build with sanitizers (clang)"
-"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_COMPILER=clang++ -DGLORBLE_SANITIZE=ON -DGLORBLE_FUZZ=ON -DGLORBLE_BENCH=OFF
+step "packages" "$root/scripts/setup.sh"
+
+step "formatting" bash -c 'cd "$1" && clang-format --dry-run -Werror $(git ls-files "*.cpp" "*.h")' \
+    _ "$root"
+
+step "build" "$root/scripts/build.sh" "$root/build"
+# The sanitizer build uses the data the first one generated.
+step "build with sanitizers (clang)" "$root/scripts/build.sh" "$root/build-asan" \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DGLORBLE_SANITIZE=ON \
+    -DGLORBLE_FUZZ=ON -DGLORBLE_BENCH=OFF -DGLORBLE_PREBUILT_DATA="$root/build/data"
 
 # A private X server for the window tests; no sound card: OpenAL's null driver.
 xvfb_pid=""
@@ -38,8 +57,8 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
-echo "== tests"
-ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j2 || status=1
-echo "== tests with sanitizers"
-ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j2 || status=1
+step "tests" ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j2 || status=1
+step "tests with sanitizers" ctest --test-dir "$root/build-asan" --output-on-failure \
+    --no-tests=error -j2 || status=1
+print_timings
 exit $status
