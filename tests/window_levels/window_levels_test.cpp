@@ -23,7 +23,7 @@
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "shell/progress.h"
-#include "tools/replay/replay_file.h"
+#include "level/replay_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "tools/edit/scratch_data.h"
 #include "tools/replay/level_run.h"
-#include "tools/replay/replay_file.h"
+#include "level/replay_file.h"
 
 namespace edit {
 

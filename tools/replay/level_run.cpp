@@ -1,11 +1,11 @@
 #include "tools/replay/level_run.h"
 
 #include <SFML/Graphics/Texture.hpp>
-#include <cstdio>
 
 #include "input/input_bindings.h"
 #include "input/key_state.h"
 #include "level/level_scene.h"
+#include "level/level_trace.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
@@ -195,18 +195,8 @@ void LevelRun::Observe() {
     if (s.playerBody == nullptr) {
         return;
     }
-    const b2Vec2 p = s.playerBody->GetPosition();
-    const b2Vec2 v = s.playerBody->GetLinearVelocity();
-    char line[256];
-    std::snprintf(line, sizeof line, "%d %.9g %.9g %.9g %.9g %.9g %.9g %c%c%c%c%c %zu\n", k,
-                  static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(v.x),
-                  static_cast<double>(v.y), static_cast<double>(s.groundNormal.x),
-                  static_cast<double>(s.groundNormal.y), s.onSurface ? 'S' : '-',
-                  s.jumping ? 'J' : '-', s.dying ? 'D' : '-', s.goalReached ? 'G' : '-',
-                  s.menuOpen ? 'M' : '-', s.friendBodies.size());
-    for (const char* c = line; *c != '\0'; ++c) {
-        outcome.hash = (outcome.hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
-    }
+    const std::string line = TraceLine(s, k);
+    outcome.hash = HashTrace(outcome.hash, line);
     if (trace != nullptr) {
         *trace << line;
     }
