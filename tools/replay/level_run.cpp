@@ -134,25 +134,22 @@ void LevelRun::Step(const Input& input, std::uint8_t nextHeld, bool draw) {
     // RunPass sets frameTime from its clock only after the update, for the
     // next pass; set here, the update sees exactly what a playback sees.
     frameTime = static_cast<float>(kUpdateSeconds);
-    if (draw) {
-        RunPass(appState);
-        AfterUpdate();
-        return;
-    }
-    // The main loop's pass without its drawing.
-    VZScene* scene = sceneStack.Top();
-    if (scene != nullptr && !scene->IsPaused()) {
-        ProcessEvents(appState);
-        VZScene* top = sceneStack.Top();
-        if (appState.running && top != nullptr && !top->IsPaused()) {
-            top->Update();
+    // The main loop's pass, drawn or not. Below full speed some passes only
+    // draw: the update comes with a later one.
+    for (int pass = 0; pass < kFullSpeed / kSlowestSpeed && appState.running; ++pass) {
+        if (draw ? RunPass(appState) : UpdatePass(appState)) {
+            break;
         }
     }
     AfterUpdate();
 }
 
 void LevelRun::AfterUpdate() {
-    gametime::Advance(kUpdateSeconds);
+    // A level that counts its own updates (below full speed, or showing how
+    // it is done) has moved the clock already.
+    if (!levelScene.countingUpdates) {
+        gametime::Advance(kUpdateSeconds);
+    }
     Observe();
     ++outcome.updates;
 }
