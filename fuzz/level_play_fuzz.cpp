@@ -19,11 +19,11 @@
 #include "input/input_bindings.h"
 #include "input/key_state.h"
 #include "level/level_scene.h"
+#include "level/replay_file.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "shell/idle_scene.h"
-#include "tools/replay/replay_file.h"
 
 namespace {
 

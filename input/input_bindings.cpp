@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "input/key_state.h"
+#include "input/own_bindings.h"
 #include "shell/globals.h"
 
 static_assert(kUnknownKey == sf::Keyboard::Unknown, "unknown names must match unidentified keys");
@@ -52,7 +53,7 @@ void InputBindings::FillKeyNames() {
 void InputBindings::Load(const std::string& path) {
     FillKeyNames();
     window.setMouseCursorVisible(false);
-    std::ifstream in(path);
+    std::ifstream in(BindingFileFor(path));
     if (in) {
         Read(in);
     }

@@ -50,6 +50,7 @@ void LevelScene::Draw() {
         menuSprite.setPosition(static_cast<float>(windowSize.x / 2),
                                static_cast<float>(windowSize.y / 2));
         window.draw(menuSprite);
+        DrawAssists();
         return;
     }
 
@@ -109,4 +110,5 @@ void LevelScene::Draw() {
     if (fadeOverlay.getFillColor().a != 0) {
         window.draw(fadeOverlay);
     }
+    DrawAssists();
 }

@@ -5,6 +5,7 @@
 #include "level/contact_listener.h"
 #include "level/level_scene.h"
 #include "level/units.h"
+#include "shell/game_speed.h"
 #include "shell/globals.h"
 #include "shell/progress.h"
 
@@ -30,6 +31,18 @@ void LevelScene::LoadLevelSounds() {
 }
 
 void LevelScene::Enter(std::string newLevelPath, std::string newInputFile) {
+    // A showing starts from the level as the replay tool enters it: on its
+    // clock's first reading, with every friend in place.
+    showing.Forget();
+    showingStartsNext = showOnEnter;
+    if (showOnEnter) {
+        showOnEnter = false;
+        showingClock = true;
+        CountUpdatesOnClock(true);
+        showing.Begin();
+    } else if (GameSpeed() < kFullSpeed) {
+        CountUpdatesOnClock(true);
+    }
     friendWobbleRates.assign(std::begin(kWobbleRates), std::end(kWobbleRates));
     friendStretchX.assign(kFriendsPerLevel, 1.0f);
     friendStretchY.assign(kFriendsPerLevel, 1.0f);
@@ -86,7 +99,8 @@ void LevelScene::Enter(std::string newLevelPath, std::string newInputFile) {
     // Friends collected on an earlier visit go again, last first, so that each
     // removal leaves the indices still to be visited in place. Only numbers 0
     // to 4 have a flag in the progress record.
-    if (const LevelRecord* record = progressTable.Current()) {
+    const LevelRecord* record = progressTable.Current();
+    if (record != nullptr && !showing.Active()) {
         for (std::size_t i = friendBodies.size(); i-- > 0;) {
             const int id = friendIds[i];
             if (id >= 0 && id < kFriendsPerLevel && record->friendsCollected[id]) {

@@ -54,6 +54,8 @@ void LevelScene::Exit() {
     boundsBody = nullptr;
     groundBody = nullptr;
     camera.target = nullptr;
+    showing.Stop();
+    RestoreClock();
     // The level's many small blocks (sprites, bodies, the driver's state for
     // its pictures) leave free pages scattered through the heap, which glibc
     // keeps; handing them back brings memory down to the title's again.

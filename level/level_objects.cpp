@@ -61,9 +61,10 @@ void LevelScene::CollectFriend(int i) {
     }
     popSprite.sprite.setColor(sf::Color::White);
 
-    // Friends numbered past the five of a level have no flag to set.
+    // Friends numbered past the five of a level have no flag to set. Those a
+    // shown replay collects are not the player's.
     LevelRecord* record = progressTable.Current();
-    if (record != nullptr && index < friendIds.size()) {
+    if (record != nullptr && index < friendIds.size() && !showing.Active()) {
         const int id = friendIds[index];
         if (id >= 0 && id < kFriendsPerLevel) {
             record->friendsCollected[id] = true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "level/level_records.h"
+#include "level/showing.h"
 #include "shell/game_clock.h"
 #include "shell/scene.h"
 #include "shell/sprite_mesh.h"
@@ -37,6 +38,7 @@ class LevelScene : public VZScene {
     void Draw() override;                                               // level_draw.cpp
     bool BackdropCoversWindow();                                        // level_draw.cpp
     bool PaintsWholeWindow() const override { return true; }
+    bool FollowsGameSpeed() const override { return true; }
 
     // Loading and entry (level_file.cpp, level_entry.cpp).
     void LoadLevel(std::string path);
@@ -60,6 +62,22 @@ class LevelScene : public VZScene {
     bool CoreTouches(const b2Body* body) const;  // the creature's solid core, not its halo
     void StepDeathSequence();
     void StepFinishSequence();
+
+    // One-shot commands, from the player's events or a shown replay.
+    void Jump();
+    void LeaveLevel();  // from the open menu: back to the scene below
+
+    // Showing how the level is done (level_showing.cpp).
+    void ShowHow();       // restarts the level with its replay steering, if it has one
+    void LeaveShowing();  // back to the level's start, under the player's control
+    bool TakesOver(const sf::Event& event) const;  // the player steers or jumps
+    bool TakeOverFromPendingInput();               // looks ahead at the pass's events and the stick
+    void ApplyShownPresses();                      // the replay's presses of the coming update
+    void AfterShownUpdate();
+    void CountUpdatesOnClock(bool fromZero);  // each update then counts 1/60 s
+    void FollowSpeedOnClock();                // counting below full speed, or not
+    void RestoreClock();
+    void DrawAssists();  // the speed below 100 %, the showing's banner or notice
 
     // Level objects (level_objects.cpp).
     void CollectFriend(int i);
@@ -128,4 +146,13 @@ class LevelScene : public VZScene {
     bool onSurface = false;
     bool menuOpen = false;
     bool sequenceStarted = false;
+
+    // Showing how the level is done.
+    Showing showing;
+    bool showOnEnter = false;        // the next Enter starts a showing
+    bool showingStartsNext = false;  // the showing's first update is the next pass's
+    bool countingUpdates = false;    // the clock counts updates
+    bool showingClock = false;       // ... since a showing began, until the level is left
+    bool clockWasSimulated = false;  // how the clock ran before
+    sf::Sprite assistSprite;
 };

@@ -6,6 +6,7 @@
 #include "input/input_bindings.h"
 #include "input/stick.h"
 #include "level/creature.h"
+#include "level/level_input.h"
 #include "level/level_scene.h"
 #include "level/units.h"
 #include "shell/globals.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr float kSteerSpeed = 4.5f;  // m/s along the steering direction
 constexpr float kJumpSpeed = 6.0f;   // m/s along the ground normal
 constexpr float kFootNormalScale = 0.93f;
-constexpr float kStickDeadZone = 30.0f;  // of SFML's -100..100 axis scale
 constexpr float kEpsilon = 1.1920929e-7f;
 // A floor faces against gravity at least this steeply (cosine).
 constexpr float kFloorFacing = 0.7f;
@@ -35,10 +35,6 @@ constexpr float kFinishSadFrom = 0.5f, kFinishSadTo = 1.5f;
 constexpr float kFinishDarkenFrom = 1.0f, kFinishDarkenTo = 2.5f;
 constexpr int kFinishDarkenStep = 5;
 constexpr float kFinishAdvanceAfter = 2.5f;
-
-bool IsJoystickButton(const sf::Event& event, unsigned button) {
-    return event.type == sf::Event::JoystickButtonPressed && event.joystickButton.button == button;
-}
 
 sf::Uint8 ClampAlpha(int alpha) {
     return static_cast<sf::Uint8>(std::clamp(alpha, 0, 255));
@@ -126,38 +122,58 @@ void LevelScene::Activate() {
     ResetLevelObjects();
 }
 
+namespace {
+
+// The steering direction the player holds, stick and keys added up.
+b2Vec2 HeldDirection() {
+    b2Vec2 direction(0.0f, 0.0f);
+    const sf::Vector2f stick = StickPosition();
+    if (stick.x > kStickDeadZone) {
+        direction.x += 1.0f;
+    }
+    if (stick.x < -kStickDeadZone) {
+        direction.x -= 1.0f;
+    }
+    if (stick.y > kStickDeadZone) {
+        direction.y += 1.0f;
+    }
+    if (stick.y < -kStickDeadZone) {
+        direction.y -= 1.0f;
+    }
+    if (inputBindings.IsActionDown("moveLeft")) {
+        direction.x -= 1.0f;
+    }
+    if (inputBindings.IsActionDown("moveRight")) {
+        direction.x += 1.0f;
+    }
+    if (inputBindings.IsActionDown("moveUp")) {
+        direction.y -= 1.0f;
+    }
+    if (inputBindings.IsActionDown("moveDown")) {
+        direction.y += 1.0f;
+    }
+    return direction;
+}
+
+// The steering direction a shown replay holds.
+b2Vec2 ShownDirection(std::uint8_t held) {
+    b2Vec2 direction(0.0f, 0.0f);
+    direction.x -= (held & replay::kMoveLeft) ? 1.0f : 0.0f;
+    direction.x += (held & replay::kMoveRight) ? 1.0f : 0.0f;
+    direction.y -= (held & replay::kMoveUp) ? 1.0f : 0.0f;
+    direction.y += (held & replay::kMoveDown) ? 1.0f : 0.0f;
+    return direction;
+}
+
+}  // namespace
+
 void LevelScene::HandleHeldInput() {
+    // A shown replay steers until the player does, at this update or later.
+    const bool shown = showing.Active() && !TakeOverFromPendingInput();
     if (goalReached || dying || menuOpen || jumping) {
         return;  // steering is kept as it was
     }
-    steer.SetZero();
-    const sf::Vector2f stick = StickPosition();
-    const float stickX = stick.x;
-    const float stickY = stick.y;
-    if (stickX > kStickDeadZone) {
-        steer.x += 1.0f;
-    }
-    if (stickX < -kStickDeadZone) {
-        steer.x -= 1.0f;
-    }
-    if (stickY > kStickDeadZone) {
-        steer.y += 1.0f;
-    }
-    if (stickY < -kStickDeadZone) {
-        steer.y -= 1.0f;
-    }
-    if (inputBindings.IsActionDown("moveLeft")) {
-        steer.x -= 1.0f;
-    }
-    if (inputBindings.IsActionDown("moveRight")) {
-        steer.x += 1.0f;
-    }
-    if (inputBindings.IsActionDown("moveUp")) {
-        steer.y -= 1.0f;
-    }
-    if (inputBindings.IsActionDown("moveDown")) {
-        steer.y += 1.0f;
-    }
+    steer = shown ? ShownDirection(showing.Input().held) : HeldDirection();
     if (steer.Length() >= kEpsilon) {
         steer.Normalize();
     }
@@ -177,32 +193,70 @@ void LevelScene::HandleEvent(sf::Event event) {
         fadeOverlay.setFillColor(sf::Color(0, 0, 0, 255));
     }
 
-    // Jump, with the last known ground normal, once until the next landing.
-    if (!goalReached && !dying && !menuOpen && !jumping &&
-        (inputBindings.IsActionPressed("jump", event) || IsJoystickButton(event, 0))) {
-        jumpSound.play();
-        jumpVelocity = kJumpSpeed * groundNormal;
-        if (playerBody != nullptr) {
-            playerBody->SetLinearVelocity(jumpVelocity);
+    if (IsShowRequest(event)) {
+        ShowHow();
+        return;
+    }
+    // While the replay steers, the player's events only take over or leave it.
+    if (showing.Active()) {
+        if (IsMenuPress(event)) {
+            LeaveShowing();
+            return;
         }
-        jumping = true;
+        if (!TakesOver(event)) {
+            return;
+        }
+        showing.Stop();
+    }
+
+    if (inputBindings.IsActionPressed("jump", event) || IsJoystickButton(event, 0)) {
+        Jump();
     }
 
     // The in-level menu opens and closes in every state.
-    if (inputBindings.IsActionPressed("exit", event) || IsJoystickButton(event, 7) ||
-        IsJoystickButton(event, 1)) {
+    if (IsMenuPress(event)) {
         menuOpen = !menuOpen;
     }
 
     // Leaving the level from the menu.
     if ((inputBindings.IsActionPressed("confirm", event) || IsJoystickButton(event, 0)) &&
         menuOpen) {
-        music.stop();
-        sceneStack.Pop();
+        LeaveLevel();
     }
 }
 
+// A jump, with the last known ground normal, once until the next landing.
+void LevelScene::Jump() {
+    if (goalReached || dying || menuOpen || jumping) {
+        return;
+    }
+    jumpSound.play();
+    jumpVelocity = kJumpSpeed * groundNormal;
+    if (playerBody != nullptr) {
+        playerBody->SetLinearVelocity(jumpVelocity);
+    }
+    jumping = true;
+}
+
+void LevelScene::LeaveLevel() {
+    music.stop();
+    sceneStack.Pop();
+}
+
 void LevelScene::Update() {
+    // The pass that restarted the level for a showing: its held input was the
+    // run before, so the replay's first update is the next pass's.
+    if (showingStartsNext) {
+        showingStartsNext = false;
+        return;
+    }
+    FollowSpeedOnClock();
+    if (showing.Active()) {
+        ApplyShownPresses();
+        if (sceneStack.Top() != this) {
+            return;  // the replay left the level
+        }
+    }
     if (!menuOpen && !goalReached) {
         // The pop animation fades.
         if (popSprite.sprite.getColor().a > 0) {
@@ -262,9 +316,13 @@ void LevelScene::Update() {
     phaseTime = phaseClock.ElapsedSeconds();
     // Finishing: the creature is held still while the finish sequence runs.
     if (goalReached && !menuOpen) {
+        if (!sequenceStarted && showing.Active()) {
+            showing.SawGoal();
+        }
         HoldForSequence(*this);
         StepFinishSequence();
     }
+    AfterShownUpdate();
 }
 
 // A jump off a wall at its foot pushes the creature along the floor its core
@@ -409,7 +467,11 @@ void LevelScene::StepFinishSequence() {
         Darken(fadeOverlay, kFinishDarkenStep);
     }
     if (t > kFinishAdvanceAfter) {
-        MarkLevelDone(progressTable);
+        // A finish the player only watched goes on to the next level without
+        // recording this one as done.
+        if (!showing.GoalShown()) {
+            MarkLevelDone(progressTable);
+        }
         AdvanceLevel(progressTable);  // switches the scene: runs once
     }
 }

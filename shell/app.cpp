@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "input/key_state.h"
+#include "input/own_bindings.h"
 #include "menus/title_menu_scene.h"
 #include "shell/globals.h"
 #include "shell/scene.h"
@@ -113,6 +114,15 @@ void InjectEvent(const sf::Event& event) {
     injectedEvents.push_back(event);
 }
 
+std::vector<sf::Event> TakePendingEvents() {
+    std::vector<sf::Event> events(injectedEvents.begin(), injectedEvents.end());
+    injectedEvents.clear();
+    for (sf::Event event; window.isOpen() && window.pollEvent(event);) {
+        events.push_back(event);
+    }
+    return events;
+}
+
 void ClearInjectedEvents() {
     injectedEvents.clear();
 }
@@ -141,6 +151,10 @@ void ProcessEvents(AppState& app) {
                     LowerVolume();
                 } else if (event.key.code == sf::Keyboard::F) {
                     ToggleFullScreen(app);
+                } else if (event.key.code == kSlowerKey) {
+                    SlowDown();
+                } else if (event.key.code == kFasterKey) {
+                    SpeedUp();
                 }
                 break;
             default:
@@ -149,23 +163,34 @@ void ProcessEvents(AppState& app) {
     }
 }
 
-void RunPass(AppState& app) {
+bool UpdatePass(AppState& app) {
     VZScene* scene = sceneStack.Top();
-    if (scene != nullptr && !scene->IsPaused()) {
-        ProcessEvents(app);
-        // Once the run has ended the caches are empty: nothing may be updated,
-        // drawn or played with the pictures and sounds they freed.
-        if (!app.running) {
-            return;
-        }
-        VZScene* top = sceneStack.Top();
-        if (top != nullptr && !top->IsPaused()) {
-            top->Update();
-        }
-        if (!app.running) {
-            return;
-        }
+    // Below full speed a level's updates come on only some passes.
+    if (scene == nullptr || scene->IsPaused() ||
+        (scene->FollowsGameSpeed() && !app.pacer.Due(GameSpeed()))) {
+        return false;
+    }
+    ProcessEvents(app);
+    // Once the run has ended the caches are empty: nothing may be updated,
+    // drawn or played with the pictures and sounds they freed.
+    if (!app.running) {
+        return false;
+    }
+    VZScene* top = sceneStack.Top();
+    const bool updated = top != nullptr && !top->IsPaused();
+    if (updated) {
+        top->Update();
+    }
+    if (app.running) {
         frameTime = app.frameClock.Restart();
+    }
+    return updated;
+}
+
+bool RunPass(AppState& app) {
+    const bool updated = UpdatePass(app);
+    if (!app.running) {
+        return updated;
     }
     // A clear writes all four samples of every pixel of the antialiased
     // window, which a software renderer pays for: a scene that paints every
@@ -178,6 +203,7 @@ void RunPass(AppState& app) {
         drawn->Draw();
     }
     window.display();
+    return updated;
 }
 
 void Quit() {
@@ -219,6 +245,7 @@ void LowerVolume() {
 }
 
 int RunGame(bool fullScreen) {
+    UseOwnBindings(true);
     // The title's pictures decode while the window opens, for the size it
     // will have.
     imageCache.SetWindowWidth(fullScreen ? sf::VideoMode::getDesktopMode().width : kWindowWidth);

@@ -2,8 +2,10 @@
 
 #include <SFML/Window/ContextSettings.hpp>
 #include <SFML/Window/Event.hpp>
+#include <vector>
 
 #include "shell/game_clock.h"
+#include "shell/game_speed.h"
 
 // The shell's own record.
 struct AppState {
@@ -11,6 +13,7 @@ struct AppState {
     sf::ContextSettings windowSettings{24, 8, 0};
     bool fullScreen = false;
     bool running = false;
+    UpdatePacer pacer;  // which passes update a scene that runs at the game's speed
 };
 
 constexpr unsigned kWindowWidth = 960;
@@ -26,7 +29,11 @@ void StartUp(AppState& app);
 // One pass of the main loop: held input, events and update for the scene on
 // top (unless it is paused), then clear, draw and display. A pass in which the
 // run ends stops right there, so nothing is drawn with the freed images.
-void RunPass(AppState& app);
+// True when the scene on top was updated.
+bool RunPass(AppState& app);
+// The pass without its drawing. Below full speed a scene that follows the
+// game's speed is updated on only some passes (UpdatePacer).
+bool UpdatePass(AppState& app);
 // Held input, then every pending window event, for the scene on top.
 void ProcessEvents(AppState& app);
 // Ends the run: running off, window closed, both caches emptied.
@@ -36,6 +43,10 @@ void ToggleFullScreen(AppState& app);
 void CentreWindowOnScreen();
 void RaiseVolume();
 void LowerVolume();
+// The keys that change the game's speed (Page Down slower, Page Up faster):
+// keys no binding file can name, so they never clash with a player's own.
+constexpr sf::Keyboard::Key kSlowerKey = sf::Keyboard::PageDown;
+constexpr sf::Keyboard::Key kFasterKey = sf::Keyboard::PageUp;
 // The whole program: start-up (full-screen if asked), the title menu, the
 // loop; returns 0.
 int RunGame(bool fullScreen = false);
@@ -45,4 +56,8 @@ int RunGame(bool fullScreen = false);
 // updates the key-state record that held-action queries read.
 bool PollEvent(sf::Event& event);
 void InjectEvent(const sf::Event& event);
+// Takes every pending event, the injected ones first, without acting on any
+// (the key-state record stays as it is): a scene that looks ahead at a pass's
+// events hands them back with InjectEvent, in the same order.
+std::vector<sf::Event> TakePendingEvents();
 void ClearInjectedEvents();

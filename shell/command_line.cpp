@@ -5,7 +5,25 @@
 #include <filesystem>
 #include <system_error>
 
+#include "shell/game_speed.h"
+
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSpeedMistake = "--speed takes 50, 60, 70, 80, 90 or 100";
+
+// The percent --speed names; -1 for anything the game cannot run at.
+int SpeedArgument(const std::string& text) {
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return -1;
+    }
+    const int percent = std::stoi(text);
+    return IsGameSpeed(percent) ? percent : -1;
+}
+
+}  // namespace
 
 LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
     LaunchOptions options;
@@ -25,9 +43,18 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
             options.dataDir = args[++i];
         } else if (arg.rfind("--data=", 0) == 0 && arg.size() > 7) {
             options.dataDir = arg.substr(7);
+        } else if ((arg == "--speed" && i + 1 < args.size()) || arg.rfind("--speed=", 0) == 0) {
+            options.speed = SpeedArgument(arg == "--speed" ? args[++i] : arg.substr(8));
+            if (options.speed < 0) {
+                options.action = LaunchOptions::Action::Mistake;
+                options.mistake = kSpeedMistake;
+                return options;
+            }
         } else {
             options.action = LaunchOptions::Action::Mistake;
-            options.mistake = arg == "--data" ? "--data needs a folder" : "unknown option " + arg;
+            options.mistake = arg == "--data"    ? "--data needs a folder"
+                              : arg == "--speed" ? kSpeedMistake
+                                                 : "unknown option " + arg;
             return options;
         }
     }
@@ -35,20 +62,24 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: glorble [--fullscreen] [--data DIR]\n"
+    return "usage: glorble [--fullscreen] [--data DIR] [--speed PERCENT]\n"
            "       glorble --help | --version\n"
            "\n"
            "Steer a soft little creature that clings to floors, walls and ceilings.\n"
            "\n"
-           "  --fullscreen  start full-screen (F switches at any time)\n"
-           "  --data DIR    read the game's data from DIR\n"
-           "  --help        show this and quit\n"
-           "  --version     show the version and quit\n"
+           "  --fullscreen     start full-screen (F switches at any time)\n"
+           "  --data DIR       read the game's data from DIR\n"
+           "  --speed PERCENT  game speed: 100 (the default), 90, 80, 70, 60 or 50\n"
+           "  --help           show this and quit\n"
+           "  --version        show the version and quit\n"
            "\n"
            "Controls: arrow keys or W A S D steer and climb, Space jumps, Escape opens\n"
-           "the level's menu, Enter confirms; F full screen, [ and ] volume. A joystick\n"
-           "works too. The bindings live in Game/level.input and Game/menu.input in the\n"
-           "data folder.\n";
+           "the level's menu, Enter confirms; F full screen, [ and ] volume, Page Down\n"
+           "and Page Up game speed slower and faster, F1 (joystick button 6) shows how\n"
+           "the level is done: steer or jump to take over, Escape starts it yourself.\n"
+           "A joystick works too. The bindings live in Game/level.input and\n"
+           "Game/menu.input in the data folder; your own copies in\n"
+           "$XDG_CONFIG_HOME/glorble/ (~/.config/glorble/) are read instead.\n";
 }
 
 bool HoldsGameData(const std::string& folder) {

@@ -7,10 +7,17 @@ namespace {
 
 bool simulated = false;
 double simulatedNow = 0.0;
+// The steady clock, moved on by whatever simulated time passed before the
+// switch back (0 until then: the steady clock itself).
+double realOffset = 0.0;
 
-double RealNow() {
+double SteadyNow() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double RealNow() {
+    return SteadyNow() + realOffset;
 }
 
 }  // namespace
@@ -24,6 +31,8 @@ double Now() {
 void UseSimulatedTime(bool on) {
     if (on && !simulated) {
         simulatedNow = RealNow();
+    } else if (!on && simulated) {
+        realOffset = simulatedNow - SteadyNow();
     }
     simulated = on;
 }

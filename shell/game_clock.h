@@ -8,7 +8,9 @@ namespace gametime {
 // Seconds since an arbitrary start, from the current source.
 double Now();
 
-// Switches to simulated time (starting where real time stands now) or back.
+// Switches to simulated time (starting where the game's time stands now) or
+// back to the steady clock, which then goes on from the simulated reading: no
+// clock of the game sees time jump either way.
 void UseSimulatedTime(bool simulated);
 bool IsSimulated();
 

@@ -9,6 +9,7 @@
 #include "shell/app.h"
 #include "shell/command_line.h"
 #include "shell/display.h"
+#include "shell/game_speed.h"
 #include "shell/globals.h"
 
 // Built before the game's globals (every object with a priority comes before
@@ -65,5 +66,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage("glorble").c_str());
         return 1;
     }
+    SetGameSpeed(options.speed);
     return RunGame(options.fullScreen);
 }

@@ -35,6 +35,9 @@ class VZScene {
     // True when Draw sets every pixel of the window itself (clearing it where
     // its pictures leave any uncovered): the shell does not clear it first.
     virtual bool PaintsWholeWindow() const { return false; }
+    // True for a scene that runs at the game's chosen speed (shell/game_speed.h);
+    // the others always run at full speed.
+    virtual bool FollowsGameSpeed() const { return false; }
 
     std::string levelPath;
     std::string inputFile;

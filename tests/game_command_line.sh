@@ -15,6 +15,8 @@ expect 0 "Game/level.input" -- env -u DISPLAY "$game" --help
 expect 0 "^Glorble 1.0$" -- env -u DISPLAY "$game" --version
 expect 2 "unknown option --bogus" -- "$game" --bogus
 expect 2 "usage: glorble" -- "$game" --fullscreen extra
+expect 2 "speed takes 50, 60, 70, 80, 90 or 100" -- "$game" --speed 45
+expect 0 "Page Down" -- env -u DISPLAY "$game" --help
 expect 1 "no game data (Game/menu.input) found in /nonexistent" -- "$game" --data /nonexistent
 # Copied away from its build folder, with no data anywhere near it.
 cp "$game" "$scratch/glorble"

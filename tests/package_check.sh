@@ -55,6 +55,7 @@ appstreamcli validate-tree --no-net --explain "$root" || failures=$((failures + 
 # What the installed game needs at run time, and nothing of the build's.
 for f in usr/games/glorble usr/share/games/glorble/Game/menu.input \
     usr/share/games/glorble/Common/icon.png usr/share/man/man6/glorble.6.gz \
+    usr/share/games/glorble/05/05_05.replay \
     usr/share/icons/hicolor/scalable/apps/glorble.svg; do
     [ -e "$root/$f" ] || { echo "FAILED: $f is not in the package"; failures=$((failures + 1)); }
 done

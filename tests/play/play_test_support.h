@@ -118,12 +118,15 @@ class PlayTest : public ::testing::Test {
         ProcessEvents(appState);
     }
 
-    // The rest of it: the update of the scene on top; then 1/60 s passes.
+    // The rest of it: the update of the scene on top; then 1/60 s passes
+    // (a level that counts its own updates moves the clock itself).
     void FinishUpdate() {
         if (VZScene* top = sceneStack.Top(); top != nullptr && !top->IsPaused()) {
             top->Update();
         }
-        gametime::Advance(kUpdateSeconds);
+        if (!levelScene.countingUpdates) {
+            gametime::Advance(kUpdateSeconds);
+        }
     }
 
     void Step(int updates = 1) {

@@ -20,6 +20,7 @@ struct Case {
     Action action;
     bool fullScreen;
     std::string dataDir;
+    int speed = 100;
 };
 
 class CommandLineTest : public ::testing::TestWithParam<Case> {};
@@ -30,6 +31,9 @@ TEST_P(CommandLineTest, Reads) {
     EXPECT_EQ(options.action, c.action);
     EXPECT_EQ(options.fullScreen, c.fullScreen);
     EXPECT_EQ(options.dataDir, c.dataDir);
+    if (c.action == Action::Play) {
+        EXPECT_EQ(options.speed, c.speed);
+    }
     EXPECT_EQ(options.mistake.empty(), c.action != Action::Mistake);
 }
 
@@ -45,7 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Unknown", {"--fullscreen", "-x"}, Action::Mistake, true, ""},
         Case{"Positional", {"level.lvl"}, Action::Mistake, false, ""},
         Case{"DataWithoutFolder", {"--data"}, Action::Mistake, false, ""},
-        Case{"DataEmpty", {"--data="}, Action::Mistake, false, ""}),
+        Case{"DataEmpty", {"--data="}, Action::Mistake, false, ""},
+        Case{"Speed", {"--speed", "70"}, Action::Play, false, "", 70},
+        Case{"SpeedJoined", {"--speed=50", "--fullscreen"}, Action::Play, true, "", 50},
+        Case{"SpeedFull", {"--speed", "100"}, Action::Play, false, "", 100},
+        Case{"SpeedBelowHalf", {"--speed", "40"}, Action::Mistake, false, ""},
+        Case{"SpeedOffStep", {"--speed=75"}, Action::Mistake, false, ""},
+        Case{"SpeedAboveFull", {"--speed", "110"}, Action::Mistake, false, ""},
+        Case{"SpeedWord", {"--speed", "half"}, Action::Mistake, false, ""},
+        Case{"SpeedMissing", {"--speed"}, Action::Mistake, false, ""}),
     [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 TEST(DataFolder, NeedsBothBindingFilesAndIsLookedForInOrder) {

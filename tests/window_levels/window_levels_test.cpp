@@ -18,12 +18,12 @@
 #include "input/input_bindings.h"
 #include "input/key_state.h"
 #include "level/level_scene.h"
+#include "level/replay_file.h"
 #include "menus/title_menu_scene.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "shell/progress.h"
-#include "tools/replay/replay_file.h"
 
 namespace {
 

@@ -300,6 +300,34 @@ def counter(data):
         svg.render(svg.document(W, H, "".join(out)), os.path.join(data, "Common", name))
 
 
+def _pill(width, height, body):
+    """A quiet dark label with light text: drawn over the level, it must stay out of the way."""
+    return (
+        f'<rect x="3" y="3" width="{width - 6}" height="{height - 6}" rx="{(height - 6) / 2:.0f}" '
+        f'fill="{svg.rgb(INK)}" fill-opacity="0.55" stroke="#ffffff" stroke-opacity="0.5" stroke-width="3"/>'
+        + body
+    )
+
+
+def assists(data):
+    """Labels of the player's helps, drawn over the level at the counter's scale:
+    the game speed below 100 % (also over the level's menu), the banner while the
+    level's replay shows how it is done, and the notice of a level without one."""
+    H = 84
+    for percent in range(50, 100, 10):
+        W = 280
+        body = svg.text(W / 2, 56, "Speed %d %%" % percent, 38, "#ffffff", weight="normal")
+        svg.render(svg.document(W, H, _pill(W, H, body)), os.path.join(data, "Common", "speed-%d.png" % percent))
+    W = 1440
+    body = svg.text(44, 57, "Showing how", 42, "#ffe58a", anchor="start") + svg.text(
+        385, 57, "\u2014  steer or jump to take over,  Esc to start it yourself", 38, "#ffffff", weight="normal", anchor="start"
+    )
+    svg.render(svg.document(W, H, _pill(W, H, body)), os.path.join(data, "Common", "show-how.png"))
+    W = 900
+    body = svg.text(W / 2, 57, "No solution to show for this level", 38, "#ffffff", weight="normal")
+    svg.render(svg.document(W, H, _pill(W, H, body)), os.path.join(data, "Common", "show-none.png"))
+
+
 def endgame(data):
     """Shown at 2.5 on black after the last level: the creature and its friends."""
     W, H = 1000, 640
@@ -483,6 +511,7 @@ def all_jobs(data, names_file):
         (window_icon, (data,)),
         (pop, (data,)),
         (counter, (data,)),
+        (assists, (data,)),
         (endgame, (data,)),
         (menu_panel, (data,)),
         (menu_logo, (data,)),

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "level/replay_file.h"
 #include "tools/edit/scratch_data.h"
 #include "tools/replay/level_run.h"
-#include "tools/replay/replay_file.h"
 
 namespace edit {
 

@@ -1,11 +1,11 @@
 #include "tools/replay/level_run.h"
 
 #include <SFML/Graphics/Texture.hpp>
-#include <cstdio>
 
 #include "input/input_bindings.h"
 #include "input/key_state.h"
 #include "level/level_scene.h"
+#include "level/level_trace.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
@@ -134,25 +134,22 @@ void LevelRun::Step(const Input& input, std::uint8_t nextHeld, bool draw) {
     // RunPass sets frameTime from its clock only after the update, for the
     // next pass; set here, the update sees exactly what a playback sees.
     frameTime = static_cast<float>(kUpdateSeconds);
-    if (draw) {
-        RunPass(appState);
-        AfterUpdate();
-        return;
-    }
-    // The main loop's pass without its drawing.
-    VZScene* scene = sceneStack.Top();
-    if (scene != nullptr && !scene->IsPaused()) {
-        ProcessEvents(appState);
-        VZScene* top = sceneStack.Top();
-        if (appState.running && top != nullptr && !top->IsPaused()) {
-            top->Update();
+    // The main loop's pass, drawn or not. Below full speed some passes only
+    // draw: the update comes with a later one.
+    for (int pass = 0; pass < kFullSpeed / kSlowestSpeed && appState.running; ++pass) {
+        if (draw ? RunPass(appState) : UpdatePass(appState)) {
+            break;
         }
     }
     AfterUpdate();
 }
 
 void LevelRun::AfterUpdate() {
-    gametime::Advance(kUpdateSeconds);
+    // A level that counts its own updates (below full speed, or showing how
+    // it is done) has moved the clock already.
+    if (!levelScene.countingUpdates) {
+        gametime::Advance(kUpdateSeconds);
+    }
     Observe();
     ++outcome.updates;
 }
@@ -195,18 +192,8 @@ void LevelRun::Observe() {
     if (s.playerBody == nullptr) {
         return;
     }
-    const b2Vec2 p = s.playerBody->GetPosition();
-    const b2Vec2 v = s.playerBody->GetLinearVelocity();
-    char line[256];
-    std::snprintf(line, sizeof line, "%d %.9g %.9g %.9g %.9g %.9g %.9g %c%c%c%c%c %zu\n", k,
-                  static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(v.x),
-                  static_cast<double>(v.y), static_cast<double>(s.groundNormal.x),
-                  static_cast<double>(s.groundNormal.y), s.onSurface ? 'S' : '-',
-                  s.jumping ? 'J' : '-', s.dying ? 'D' : '-', s.goalReached ? 'G' : '-',
-                  s.menuOpen ? 'M' : '-', s.friendBodies.size());
-    for (const char* c = line; *c != '\0'; ++c) {
-        outcome.hash = (outcome.hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
-    }
+    const std::string line = TraceLine(s, k);
+    outcome.hash = HashTrace(outcome.hash, line);
     if (trace != nullptr) {
         *trace << line;
     }

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/replay/replay_file.h"
+#include "level/level_trace.h"
+#include "level/replay_file.h"
 
 struct LevelRecord;
 
@@ -24,7 +25,7 @@ struct Outcome {
     int goalUpdate = -1;  // the update after which the goal was reached
     int doneUpdate = -1;  // the update in which the next level was entered
     bool left = false;    // the level was left through its menu
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t hash = kTraceHashStart;
 };
 
 // What a playback of this run must show: what the run showed.

@@ -5,7 +5,7 @@
 //   glorble-replay [options] [LEVEL] REPLAY
 //   glorble-replay --record OUT LEVEL [--progress C L]
 //   glorble-replay --realtime [--title-seconds T] [--level-seconds S]
-//                  [--marks FILE] REPLAY...
+//                  [--marks FILE] [--speed PERCENT] [--timing] REPLAY...
 //
 // Options: --data DIR (the game's data folder; default: the working
 // directory), --trace FILE, --shot UPDATE:FILE (repeatable), --progress C L,
@@ -16,11 +16,14 @@
 // seconds before it and after the last, every update a full main-loop pass
 // with drawing, each level for at most S seconds of real time. --marks writes
 // a line "SECONDS NAME" (CLOCK_MONOTONIC) as each scene starts, for the perf
-// tool to split its frame log by.
+// tool to split its frame log by. --speed plays at the game's speed PERCENT
+// (the run is the same; its updates come further apart), and --timing prints
+// each level's real time per update.
 #include <time.h>
 #include <unistd.h>
 
 #include <SFML/Graphics/Texture.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -37,13 +40,14 @@
 #include "input/input_bindings.h"
 #include "input/key_state.h"
 #include "level/level_scene.h"
+#include "level/replay_file.h"
 #include "level/units.h"
 #include "level_run.h"
 #include "menus/title_menu_scene.h"
-#include "replay_file.h"
 #include "shell/app.h"
 #include "shell/display.h"
 #include "shell/game_clock.h"
+#include "shell/game_speed.h"
 #include "shell/globals.h"
 #include "shell/idle_scene.h"
 
@@ -354,11 +358,18 @@ int PlayRealtime(const Options& options) {
                 return 2;
             }
             marks.Mark("level " + name);
-            const auto end = Clock::now() + std::chrono::duration<double>(options.levelSeconds);
+            const auto start = Clock::now();
+            const auto end = start + std::chrono::duration<double>(options.levelSeconds);
             whole = PlayUpdates(run, script, true, [&](int) {
                 return options.levelSeconds <= 0.0 || Clock::now() < end;
             });
             outcome = run.outcome;
+            if (options.timing) {
+                const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                std::printf("%s: speed %d %%: %d updates in %.3f s, %.3f ms per update\n",
+                            name.c_str(), GameSpeed(), outcome.updates, seconds,
+                            1000.0 * seconds / std::max(outcome.updates, 1));
+            }
         }
         if (!appState.running) {
             break;
@@ -445,7 +456,8 @@ void Usage() {
                  "                      [--progress C L] [--timing] [--quiet] [LEVEL] REPLAY\n"
                  "       glorble-replay --record OUT [--data DIR] [--progress C L] LEVEL\n"
                  "       glorble-replay --realtime [--data DIR] [--title-seconds T]\n"
-                 "                      [--level-seconds S] [--marks FILE] [--quiet] REPLAY...\n");
+                 "                      [--level-seconds S] [--marks FILE] [--speed PERCENT]\n"
+                 "                      [--timing] [--quiet] REPLAY...\n");
 }
 
 }  // namespace
@@ -487,6 +499,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             (arg == "--title-seconds" ? options.titleSeconds : options.levelSeconds) = seconds;
+        } else if (arg == "--speed" && hasNext) {
+            const int speed = std::atoi(argv[++i]);
+            if (!IsGameSpeed(speed)) {
+                Usage();
+                return 2;
+            }
+            SetGameSpeed(speed);
         } else if (arg == "--realtime") {
             options.realtime = true;
         } else if (arg == "--timing") {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "replay_file.h"
+#include "level/replay_file.h"
 
 namespace replay {
 namespace {

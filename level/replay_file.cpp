@@ -1,4 +1,4 @@
-#include "replay_file.h"
+#include "level/replay_file.h"
 
 #include <fstream>
 #include <istream>
