@@ -69,6 +69,13 @@ bool LevelNumbers(const std::string& path, int* chapter, int* number) {
     return true;
 }
 
+void ResolveNumbers(Replay* replay) {
+    if (replay->chapter == 0 && !LevelNumbers(replay->level, &replay->chapter, &replay->number)) {
+        replay->chapter = 1;
+        replay->number = 1;
+    }
+}
+
 bool Parse(std::istream& in, Replay* replay, std::string* error) {
     std::string line;
     int lineNumber = 0;

@@ -69,4 +69,8 @@ void Write(std::ostream& out, const Replay& replay);
 // it); false when the name has another form.
 bool LevelNumbers(const std::string& path, int* chapter, int* number);
 
+// Fills in the chapter and level a replay without a `progress` statement is
+// kept under: from its level's name, else 1 1.
+void ResolveNumbers(Replay* replay);
+
 }  // namespace replay

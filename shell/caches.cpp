@@ -91,6 +91,7 @@ Resource* PathCache<Resource>::Get(const std::string& path, CacheLifetime lifeti
     Entry& entry = entries[path];
     if (lifetime == CacheLifetime::Run) {
         entry.forLevelOnly = false;
+        entry.pinned = false;  // wanted for the run in its own right
     }
     if (!entry.object) {
         entry.object = std::make_unique<Resource>();
@@ -111,6 +112,26 @@ template <typename Resource>
 void PathCache<Resource>::ReleaseLevel() {
     for (auto it = entries.begin(); it != entries.end();) {
         it = it->second.forLevelOnly ? entries.erase(it) : std::next(it);
+    }
+}
+
+template <typename Resource>
+void PathCache<Resource>::Pin() {
+    for (auto& [path, entry] : entries) {
+        if (entry.forLevelOnly) {
+            entry.forLevelOnly = false;
+            entry.pinned = true;
+        }
+    }
+}
+
+template <typename Resource>
+void PathCache<Resource>::Unpin() {
+    for (auto& [path, entry] : entries) {
+        if (entry.pinned) {
+            entry.forLevelOnly = true;
+            entry.pinned = false;
+        }
     }
 }
 

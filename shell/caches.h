@@ -34,6 +34,10 @@ class PathCache {
     void ReleaseLevel();
     // Loads the entry's object again in place, if there is one.
     void Reload(const std::string& path);
+    // Keeps what a level holds now past ReleaseLevel, until Unpin: a tool that
+    // enters one level many times loads its files once.
+    void Pin();
+    void Unpin();
     void Clear() { entries.clear(); }
     std::size_t Size() const { return entries.size(); }
     bool Has(const std::string& path) const { return entries.count(path) != 0; }
@@ -61,6 +65,7 @@ class PathCache {
     struct Entry {
         std::unique_ptr<Resource> object;
         bool forLevelOnly = true;
+        bool pinned = false;
     };
     Loader load;
     std::map<std::string, Entry> entries;
@@ -101,6 +106,8 @@ class ImageCache {
         decoder.Cancel();
         images.ReleaseLevel();
     }
+    void Pin() { images.Pin(); }
+    void Unpin() { images.Unpin(); }
     void Clear() {
         decoder.Cancel();
         images.Clear();
@@ -127,6 +134,8 @@ class SoundCache {
         return buffers.Get(path, lifetime);
     }
     void ReleaseLevel() { buffers.ReleaseLevel(); }
+    void Pin() { buffers.Pin(); }
+    void Unpin() { buffers.Unpin(); }
     void Clear() { buffers.Clear(); }
     std::size_t Size() const { return buffers.Size(); }
     std::size_t DecodedBytes() const { return buffers.DecodedBytes(); }

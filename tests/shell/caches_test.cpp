@@ -39,6 +39,8 @@ struct ImageKind {
     static std::size_t Entries() { return imageCache.Size(); }
     static std::size_t Bytes() { return imageCache.DecodedBytes(); }
     static void ReleaseLevel() { imageCache.ReleaseLevel(); }
+    static void Pin() { imageCache.Pin(); }
+    static void Unpin() { imageCache.Unpin(); }
     static void Clear() { imageCache.Clear(); }
 };
 
@@ -61,6 +63,8 @@ struct SoundKind {
     static std::size_t Entries() { return soundCache.Size(); }
     static std::size_t Bytes() { return soundCache.DecodedBytes(); }
     static void ReleaseLevel() { soundCache.ReleaseLevel(); }
+    static void Pin() { soundCache.Pin(); }
+    static void Unpin() { soundCache.Unpin(); }
     static void Clear() { soundCache.Clear(); }
 };
 
@@ -169,6 +173,27 @@ TYPED_TEST(CacheTest, ReleasingALevelKeepsWhatTheRunAskedFor) {
               80u);
     EXPECT_EQ(TypeParam::SizeOf(TypeParam::Get(TypeParam::Named("missing"), CacheLifetime::Level)),
               30u);
+}
+
+TYPED_TEST(CacheTest, PinnedLevelFilesOutliveReleasesUntilUnpinned) {
+    TypeParam::Write(TypeParam::Named("menu"), 10);
+    TypeParam::Write(TypeParam::Named("level"), 40);
+    TypeParam::Write(TypeParam::Named("run"), 20);
+    TypeParam::Get(TypeParam::Named("menu"));
+    const void* level = TypeParam::Get(TypeParam::Named("level"), CacheLifetime::Level);
+    TypeParam::Get(TypeParam::Named("run"), CacheLifetime::Level);
+    TypeParam::Pin();
+    // Wanted by the run after the pin: it stays for the run whatever Unpin does.
+    TypeParam::Get(TypeParam::Named("run"));
+
+    TypeParam::ReleaseLevel();  // the level is left and entered again
+    EXPECT_EQ(TypeParam::Entries(), 3u);
+    EXPECT_EQ(TypeParam::Get(TypeParam::Named("level"), CacheLifetime::Level), level);
+
+    TypeParam::Unpin();
+    TypeParam::ReleaseLevel();
+    EXPECT_EQ(TypeParam::Entries(), 2u);
+    EXPECT_EQ(TypeParam::Bytes(), TypeParam::BytesFor(10) + TypeParam::BytesFor(20));
 }
 
 }  // namespace

@@ -199,4 +199,25 @@ void LevelRun::Observe() {
     }
 }
 
+bool PlayUpdates(LevelRun& run, const Replay& script, bool draw,
+                 const std::function<bool(int)>& after) {
+    const auto& updates = script.updates;
+    run.HoldFirst(updates.empty() ? 0 : updates.front().held);
+    int k = 0;
+    for (; k < static_cast<int>(updates.size()) && !run.Finished(); ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        run.Step(updates[i], i + 1 < updates.size() ? updates[i + 1].held : 0, draw);
+        if (!after(k)) {
+            return false;
+        }
+    }
+    for (int i = 0; i < kFinishGrace && run.GoalUnderWay(); ++i, ++k) {
+        run.Step(Input{}, 0, draw);
+        if (!after(k)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace replay

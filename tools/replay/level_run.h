@@ -5,6 +5,7 @@
 // records replays with it; the level editor's test play runs on it too.
 #include <SFML/Window/Event.hpp>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -77,5 +78,15 @@ class LevelRun {
     std::uint8_t currentHeld = 0;
     bool wasDying = false;
 };
+
+// After the input ends with the finish under way, the run goes on (nothing
+// held) until the next level is entered; the finish takes 2.5 s.
+constexpr int kFinishGrace = 600;
+
+// The replay's updates, then the rest of a finish under way. `after(k)` is
+// called after update k; it returns false to cut the run short. Returns false
+// when the run was cut.
+bool PlayUpdates(LevelRun& run, const Replay& script, bool draw,
+                 const std::function<bool(int)>& after);
 
 }  // namespace replay

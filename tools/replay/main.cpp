@@ -30,7 +30,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -56,10 +55,7 @@ namespace {
 using replay::kUpdateSeconds;
 using replay::LevelRun;
 using replay::Outcome;
-
-// After the input ends with the finish under way, the run goes on (nothing
-// held) until the next level is entered; the finish takes 2.5 s.
-constexpr int kFinishGrace = 600;
+using replay::PlayUpdates;
 
 struct Options {
     std::string replayPath;
@@ -144,30 +140,6 @@ bool Report(const std::string& replayPath, const replay::Expectations& e, const 
         std::fprintf(stderr, "glorble-replay: %s: %s\n", replayPath.c_str(), failure.c_str());
     }
     return failures.empty();
-}
-
-// The replay's updates, then the rest of a finish under way. `after(k)` is
-// called after update k; it returns false to cut the run short. Returns false
-// when the run was cut.
-bool PlayUpdates(LevelRun& run, const replay::Replay& script, bool draw,
-                 const std::function<bool(int)>& after) {
-    const auto& updates = script.updates;
-    run.HoldFirst(updates.empty() ? 0 : updates.front().held);
-    int k = 0;
-    for (; k < static_cast<int>(updates.size()) && !run.Finished(); ++k) {
-        const std::size_t i = static_cast<std::size_t>(k);
-        run.Step(updates[i], i + 1 < updates.size() ? updates[i + 1].held : 0, draw);
-        if (!after(k)) {
-            return false;
-        }
-    }
-    for (int i = 0; i < kFinishGrace && run.GoalUnderWay(); ++i, ++k) {
-        run.Step(replay::Input{}, 0, draw);
-        if (!after(k)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Reads the replay and fills in its level and progress numbers; false after
