@@ -7,13 +7,12 @@
 #include "input/stick.h"
 #include "level/creature.h"
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "level/units.h"
 #include "shell/globals.h"
 
 namespace {
 
-constexpr float kSteerSpeed = 4.5f;  // m/s along the steering direction
-constexpr float kJumpSpeed = 6.0f;   // m/s along the ground normal
 constexpr float kFootNormalScale = 0.93f;
 constexpr float kStickDeadZone = 30.0f;  // of SFML's -100..100 axis scale
 constexpr float kEpsilon = 1.1920929e-7f;
@@ -127,42 +126,58 @@ void LevelScene::Activate() {
 }
 
 void LevelScene::HandleHeldInput() {
-    if (goalReached || dying || menuOpen || jumping) {
-        return;  // steering is kept as it was
-    }
-    steer.SetZero();
+    b2Vec2 held(0.0f, 0.0f);
     const sf::Vector2f stick = StickPosition();
     const float stickX = stick.x;
     const float stickY = stick.y;
     if (stickX > kStickDeadZone) {
-        steer.x += 1.0f;
+        held.x += 1.0f;
     }
     if (stickX < -kStickDeadZone) {
-        steer.x -= 1.0f;
+        held.x -= 1.0f;
     }
     if (stickY > kStickDeadZone) {
-        steer.y += 1.0f;
+        held.y += 1.0f;
     }
     if (stickY < -kStickDeadZone) {
-        steer.y -= 1.0f;
+        held.y -= 1.0f;
     }
     if (inputBindings.IsActionDown("moveLeft")) {
-        steer.x -= 1.0f;
+        held.x -= 1.0f;
     }
     if (inputBindings.IsActionDown("moveRight")) {
-        steer.x += 1.0f;
+        held.x += 1.0f;
     }
     if (inputBindings.IsActionDown("moveUp")) {
-        steer.y -= 1.0f;
+        held.y -= 1.0f;
     }
     if (inputBindings.IsActionDown("moveDown")) {
-        steer.y += 1.0f;
+        held.y += 1.0f;
     }
-    if (steer.Length() >= kEpsilon) {
-        steer.Normalize();
+    Steer(held);
+}
+
+void LevelScene::Steer(b2Vec2 held) {
+    if (goalReached || dying || menuOpen || jumping) {
+        return;  // steering is kept as it was
+    }
+    if (held.Length() >= kEpsilon) {
+        held.Normalize();
     }
     // Made relative to the surface: with no key held it presses into it.
-    steer = kSteerSpeed * (steer - groundNormal);
+    steer = kSteerSpeed * (held - groundNormal);
+}
+
+bool LevelScene::Jump() {
+    if (goalReached || dying || menuOpen || jumping) {
+        return false;
+    }
+    jumpVelocity = kJumpSpeed * groundNormal;
+    if (playerBody != nullptr) {
+        playerBody->SetLinearVelocity(jumpVelocity);
+    }
+    jumping = true;
+    return true;
 }
 
 void LevelScene::HandleEvent(sf::Event event) {
@@ -178,14 +193,8 @@ void LevelScene::HandleEvent(sf::Event event) {
     }
 
     // Jump, with the last known ground normal, once until the next landing.
-    if (!goalReached && !dying && !menuOpen && !jumping &&
-        (inputBindings.IsActionPressed("jump", event) || IsJoystickButton(event, 0))) {
+    if ((inputBindings.IsActionPressed("jump", event) || IsJoystickButton(event, 0)) && Jump()) {
         jumpSound.play();
-        jumpVelocity = kJumpSpeed * groundNormal;
-        if (playerBody != nullptr) {
-            playerBody->SetLinearVelocity(jumpVelocity);
-        }
-        jumping = true;
     }
 
     // The in-level menu opens and closes in every state.
@@ -204,50 +213,7 @@ void LevelScene::HandleEvent(sf::Event event) {
 
 void LevelScene::Update() {
     if (!menuOpen && !goalReached) {
-        // The pop animation fades.
-        if (popSprite.sprite.getColor().a > 0) {
-            popSprite.sprite.setColor(
-                sf::Color(255, 255, 255, ClampAlpha(popSprite.sprite.getColor().a - kPopFade)));
-        }
-        // Level objects; friends touched in the last step are collected.
-        StepClouds();
-        StepRotaters();
-        CollectPendingFriends();
-        StepFriendWobble();
-        // What the creature touches, and which way is away from it.
-        ScanGround();
-        // The screen clears once the level has shown for a moment.
-        if (!goalReached && !dying && phaseTime > kFadeInStart) {
-            const int alpha = fadeOverlay.getFillColor().a;
-            fadeOverlay.setFillColor(
-                sf::Color(0, 0, 0, alpha > 0 ? ClampAlpha(alpha - kFadeInStep) : 0));
-        }
-        // The creature follows its body; it pulls inward only while clinging.
-        PoseCreature();
-        inwardPull.SetZero();
-        // Clinging: the velocity is set outright.
-        if (!jumping && onSurface) {
-            footNormal = kFootNormalScale * groundNormal;
-            inwardPull = -groundNormal;
-            TurnCreature();
-            b2Vec2 v = steer + inwardPull;
-            if (groundBody != nullptr) {
-                v += groundBody->GetLinearVelocity();
-            }
-            playerBody->SetLinearVelocity(v);
-            ShowFeet();
-        }
-        // Dying: the creature is held still while the death sequence runs.
-        if (dying) {
-            HoldForSequence(*this);
-            StepDeathSequence();
-        }
-        // The fixed step; contacts set flags for the next update.
-        world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
-        world->ClearForces();
-        // Last, so that the steering of the next pass already sees a jump
-        // that ended here.
-        EndJumpAlongFloor();
+        StepPlay();
     }
     // The pop and the hazards animate, and the camera follows, even while
     // the menu is open or the level is finishing.
@@ -265,6 +231,55 @@ void LevelScene::Update() {
         HoldForSequence(*this);
         StepFinishSequence();
     }
+}
+
+// One update of play: the level's objects, the creature's movement and the
+// world's step. The editor's reach steps the level with it too.
+void LevelScene::StepPlay() {
+    // The pop animation fades.
+    if (popSprite.sprite.getColor().a > 0) {
+        popSprite.sprite.setColor(
+            sf::Color(255, 255, 255, ClampAlpha(popSprite.sprite.getColor().a - kPopFade)));
+    }
+    // Level objects; friends touched in the last step are collected.
+    StepClouds();
+    StepRotaters();
+    CollectPendingFriends();
+    StepFriendWobble();
+    // What the creature touches, and which way is away from it.
+    ScanGround();
+    // The screen clears once the level has shown for a moment.
+    if (!goalReached && !dying && phaseTime > kFadeInStart) {
+        const int alpha = fadeOverlay.getFillColor().a;
+        fadeOverlay.setFillColor(
+            sf::Color(0, 0, 0, alpha > 0 ? ClampAlpha(alpha - kFadeInStep) : 0));
+    }
+    // The creature follows its body; it pulls inward only while clinging.
+    PoseCreature();
+    inwardPull.SetZero();
+    // Clinging: the velocity is set outright.
+    if (!jumping && onSurface) {
+        footNormal = kFootNormalScale * groundNormal;
+        inwardPull = -kInwardPull * groundNormal;
+        TurnCreature();
+        b2Vec2 v = steer + inwardPull;
+        if (groundBody != nullptr) {
+            v += groundBody->GetLinearVelocity();
+        }
+        playerBody->SetLinearVelocity(v);
+        ShowFeet();
+    }
+    // Dying: the creature is held still while the death sequence runs.
+    if (dying) {
+        HoldForSequence(*this);
+        StepDeathSequence();
+    }
+    // The fixed step; contacts set flags for the next update.
+    world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
+    world->ClearForces();
+    // Last, so that the steering of the next pass already sees a jump
+    // that ended here.
+    EndJumpAlongFloor();
 }
 
 // A jump off a wall at its foot pushes the creature along the floor its core

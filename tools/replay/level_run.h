@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "level/movement.h"
 #include "tools/replay/replay_file.h"
 
 struct LevelRecord;
 
 namespace replay {
-
-constexpr double kUpdateSeconds = 1.0 / 60.0;
 
 struct Outcome {
     int updates = 0;

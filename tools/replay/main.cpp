@@ -49,7 +49,6 @@
 
 namespace {
 
-using replay::kUpdateSeconds;
 using replay::LevelRun;
 using replay::Outcome;
 
