@@ -153,13 +153,13 @@ int Editor::Run() {
     return 0;
 }
 
-void Editor::PollChecks() {
-    if (checkWanted && !checks.Running()) {
+void Editor::PollChecks(bool wait) {
+    if (checkWanted && !checks.Running() && !wait) {
         checks.Start(doc.Text(), Name(), doc.Revision());
         checkWanted = false;
     }
     CheckResult result;
-    if (checks.Take(&result)) {
+    if (checks.Take(&result) || (wait && checks.Running() && (result = checks.Wait(), true))) {
         checked = std::move(result);
         std::istringstream level(checked.level);
         look.TakeKit(level);
@@ -821,6 +821,8 @@ bool Editor::BuildForPlay(const std::string& text, std::string* error) {
 }
 
 void Editor::TestPlay(bool fromMouse) {
+    // A check under way plays its reach on the level scene: it finishes first.
+    PollChecks(true);
     LevelDocument played;
     played.SetText(doc.Text());
     if (fromMouse) {

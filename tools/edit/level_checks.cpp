@@ -31,13 +31,19 @@ void LevelChecks::Start(const std::string& text, const std::string& name, unsign
     }
     const std::vector<std::string> command = {python, builder, "--check", source.string(), name};
     const std::filesystem::path dir = work;
-    pending = std::async(std::launch::async, [command, dir, revision] {
+    const std::filesystem::path data = dataDir;
+    pending = std::async(std::launch::async, [command, dir, data, revision] {
         Built built;
         built.revision = revision;
         const int status = RunCommand(command, dir / "level.lvl", dir / "builder.err");
         built.error = ReadText(dir / "builder.err");
         if (status == 0) {
             built.level = ReadText(dir / "level.lvl");
+            // Here too: the reach from the spawn takes a few seconds in a
+            // large level.
+            std::istringstream in(built.level);
+            CheckLevel(in, data,
+                       [&built](const LevelProblem& problem) { built.checked.push_back(problem); });
         } else if (built.error.empty()) {
             built.error = "error: the builder did not run";
         }
@@ -101,8 +107,7 @@ CheckResult LevelChecks::Finish(const Built& built) const {
             },
             [](const LevelProblem&) {});
     }
-    std::istringstream in(built.level);
-    CheckLevel(in, dataDir, [&](const LevelProblem& problem) {
+    for (const LevelProblem& problem : built.checked) {
         Problem p;
         p.what = std::string(problem.severity == LevelProblem::Severity::Error ? "" : "warning: ") +
                  problem.what;
@@ -113,7 +118,7 @@ CheckResult LevelChecks::Finish(const Built& built) const {
             }
         }
         result.problems.push_back(p);
-    });
+    }
     std::istringstream pieces(built.level);
     result.pieces = PhysicsPieces(pieces);
     result.level = built.level;

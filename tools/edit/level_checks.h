@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level_file.h"
 #include "tools/edit/statement.h"
 
 namespace edit {
@@ -35,7 +36,8 @@ class LevelChecks {
     LevelChecks(std::string python, std::string builder, std::filesystem::path work,
                 std::filesystem::path dataDir);
     // Starts a check of the source text (a level named 0C_0L); an earlier
-    // check still running is waited for.
+    // check still running is waited for. The check plays the level's reach
+    // on the level scene: nothing else may play a level while it runs.
     void Start(const std::string& text, const std::string& name, unsigned revision);
     // The finished check, once; false while none is ready.
     bool Take(CheckResult* result);
@@ -46,8 +48,9 @@ class LevelChecks {
   private:
     struct Built {
         unsigned revision = 0;
-        std::string level;  // the level text, empty when the builder refused
-        std::string error;  // what the builder said
+        std::string level;                  // the level text, empty when the builder refused
+        std::string error;                  // what the builder said
+        std::vector<LevelProblem> checked;  // what the checker found in the level
     };
     CheckResult Finish(const Built& built) const;
 
