@@ -317,9 +317,11 @@ void LevelReach::Walk(const Moment& start, b2Vec2 held, std::vector<ReachArc>* a
             before = now;
         }
     }
-    // A walk longer than this goes on from where it got to.
+    // A walk longer than this goes on from where it got to, though it has
+    // walked there.
     if (rests != nullptr && Rest()) {
         rests->push_back(Take());
+        rests->back().onward = true;
     }
 }
 
@@ -350,7 +352,9 @@ std::vector<ReachArc> LevelReach::ArcsFrom(b2Vec2 from, b2Vec2* rest) {
     return ArcsFromRest(Take());
 }
 
-std::vector<bool> LevelReach::Touched(const std::vector<ReachTarget>& targets, int maxStands) {
+std::vector<bool> LevelReach::Touched(const std::vector<ReachTarget>& targets, int maxStands,
+                                      bool* complete, const std::atomic<bool>* stop) {
+    *complete = false;
     std::vector<bool> touched(targets.size(), false);
     if (!ready) {
         return touched;
@@ -377,10 +381,14 @@ std::vector<bool> LevelReach::Touched(const std::vector<ReachTarget>& targets, i
     std::vector<Moment> found;
     rests = &found;
     int stands = 0;
-    for (std::size_t next = 0; next < queue.size() && left > 0 && stands < maxStands; ++next) {
+    std::size_t next = 0;
+    for (; next < queue.size() && left > 0 && stands < maxStands; ++next) {
+        if (stop != nullptr && stop->load()) {
+            break;
+        }
         const Moment here = queue[next];
         const Place place = PlaceOf(here.position, here.groundNormal);
-        if (next > 0 && explored.count(place) > 0) {
+        if (next > 0 && !here.onward && explored.count(place) > 0) {
             continue;
         }
         ++stands;
@@ -389,12 +397,13 @@ std::vector<bool> LevelReach::Touched(const std::vector<ReachTarget>& targets, i
         ArcsFromRest(here);
         for (const Moment& m : found) {
             const Place there = PlaceOf(m.position, m.groundNormal);
-            if (explored.count(there) == 0 && queued.insert(there).second) {
+            if ((m.onward || explored.count(there) == 0) && queued.insert(there).second) {
                 queue.push_back(m);
             }
         }
     }
     rests = nullptr;
     watch = nullptr;
+    *complete = left == 0 || next >= queue.size();
     return touched;
 }

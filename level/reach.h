@@ -11,6 +11,7 @@
 // It plays on the one level scene: no level may be running meanwhile.
 #include <box2d/b2_math.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
@@ -60,8 +61,12 @@ class LevelReach {
     std::vector<ReachArc> ArcsFrom(b2Vec2 from, b2Vec2* rest = nullptr);
 
     // Which of the targets some chain of walks and arcs from the spawn
-    // touches, standing at most `maxStands` places in turn.
-    std::vector<bool> Touched(const std::vector<ReachTarget>& targets, int maxStands = 400);
+    // touches, standing at most `maxStands` places in turn. `complete` is
+    // set when every place the chains came to was stood on: only then is an
+    // untouched target out of reach. Once `stop` is set it ends at the next
+    // place, incomplete.
+    std::vector<bool> Touched(const std::vector<ReachTarget>& targets, int maxStands,
+                              bool* complete, const std::atomic<bool>* stop = nullptr);
 
     int updatesPlayed = 0;  // level updates played so far, for measuring
 
@@ -80,6 +85,7 @@ class LevelReach {
         std::vector<b2Vec2> shuttles;  // position, velocity of each in turn
         std::vector<int> clouds;       // touched, enabled, alpha of each in turn
         std::vector<std::pair<const void*, const void*>> touching;  // fixture pairs
+        bool onward = false;  // where a walk stopped for its length: explored from anew
     };
 
     Moment Take() const;

@@ -149,17 +149,17 @@ int Editor::Run() {
         PollChecks();
         Draw();
     }
-    checks.Wait();
+    checks.Cancel();
     return 0;
 }
 
-void Editor::PollChecks(bool wait) {
-    if (checkWanted && !checks.Running() && !wait) {
+void Editor::PollChecks() {
+    if (checkWanted && !checks.Running()) {
         checks.Start(doc.Text(), Name(), doc.Revision());
         checkWanted = false;
     }
     CheckResult result;
-    if (checks.Take(&result) || (wait && checks.Running() && (result = checks.Wait(), true))) {
+    if (checks.Take(&result)) {
         checked = std::move(result);
         std::istringstream level(checked.level);
         look.TakeKit(level);
@@ -821,8 +821,12 @@ bool Editor::BuildForPlay(const std::string& text, std::string* error) {
 }
 
 void Editor::TestPlay(bool fromMouse) {
-    // A check under way plays its reach on the level scene: it finishes first.
-    PollChecks(true);
+    // A check under way plays its reach on the level scene: it stops, and
+    // starts again after the run.
+    if (checks.Running()) {
+        checks.Cancel();
+        checkWanted = true;
+    }
     LevelDocument played;
     played.SetText(doc.Text());
     if (fromMouse) {

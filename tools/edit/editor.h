@@ -60,7 +60,7 @@ class Editor {
     void MouseMoved(sf::Vector2f at);
     void MouseReleased();
     void AfterChange();
-    void PollChecks(bool wait = false);  // wait: for a check under way
+    void PollChecks();
     void UpdateTitle();
 
     // Editing helpers.

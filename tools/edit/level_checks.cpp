@@ -32,7 +32,9 @@ void LevelChecks::Start(const std::string& text, const std::string& name, unsign
     const std::vector<std::string> command = {python, builder, "--check", source.string(), name};
     const std::filesystem::path dir = work;
     const std::filesystem::path data = dataDir;
-    pending = std::async(std::launch::async, [command, dir, data, revision] {
+    stopping = false;
+    const std::atomic<bool>* stop = &stopping;
+    pending = std::async(std::launch::async, [command, dir, data, revision, stop] {
         Built built;
         built.revision = revision;
         const int status = RunCommand(command, dir / "level.lvl", dir / "builder.err");
@@ -42,8 +44,9 @@ void LevelChecks::Start(const std::string& text, const std::string& name, unsign
             // Here too: the reach from the spawn takes a few seconds in a
             // large level.
             std::istringstream in(built.level);
-            CheckLevel(in, data,
-                       [&built](const LevelProblem& problem) { built.checked.push_back(problem); });
+            CheckLevel(
+                in, data,
+                [&built](const LevelProblem& problem) { built.checked.push_back(problem); }, stop);
         } else if (built.error.empty()) {
             built.error = "error: the builder did not run";
         }
@@ -58,6 +61,13 @@ bool LevelChecks::Take(CheckResult* result) {
     }
     *result = Finish(pending.get());
     return true;
+}
+
+void LevelChecks::Cancel() {
+    if (pending.valid()) {
+        stopping = true;
+        pending.get();
+    }
 }
 
 CheckResult LevelChecks::Wait() {

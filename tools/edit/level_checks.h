@@ -5,6 +5,7 @@
 // line that makes no statement) and what the level checker finds in the level
 // the builder would write. The builder runs apart (a few tenths of a second),
 // so the editor asks for a check and picks the answer up when it is ready.
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -43,6 +44,9 @@ class LevelChecks {
     bool Take(CheckResult* result);
     // Waits for the check under way, if any.
     CheckResult Wait();
+    // Ends the check under way soon (its reach from the spawn stops) and
+    // drops it: the level scene is free again.
+    void Cancel();
     bool Running() const { return pending.valid(); }
 
   private:
@@ -59,6 +63,7 @@ class LevelChecks {
     std::filesystem::path work;
     std::filesystem::path dataDir;
     std::future<Built> pending;
+    std::atomic<bool> stopping{false};
 };
 
 }  // namespace edit
