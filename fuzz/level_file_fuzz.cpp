@@ -13,6 +13,7 @@
 
 #include "level/level_file.h"
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "shell/globals.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadLevelFrom(levelScene, in);
     // A few steps move the rotaters through the broad phase.
     for (int i = 0; i < 3; ++i) {
-        levelScene.world->Step(1.0f / 60.0f, 4, 2);
+        levelScene.world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
     }
     levelScene.ClearLevel();
     delete levelScene.world;

@@ -19,6 +19,7 @@
 #include "input/input_bindings.h"
 #include "input/key_state.h"
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "level/replay_file.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int kUpdates = 300;
-constexpr double kUpdateSeconds = 1.0 / 60.0;
 const char* const kLevelName = "fuzz.lvl";
 
 IdleScene idleScene;

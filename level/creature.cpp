@@ -6,13 +6,12 @@
 #include "level/contact_listener.h"
 #include "level/creature.h"
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "level/units.h"
 #include "shell/globals.h"
 
 namespace {
 
-constexpr float kCoreRadius = 0.4f;  // metres: the solid circle
-constexpr float kHaloRadius = 0.6f;  // metres: the sensor around it
 constexpr float kCreatureDensity = 0.1f;
 constexpr float kCreatureFriction = 0.9f;
 
@@ -74,35 +73,40 @@ bool SweepRay(b2World* world, const b2Vec2& from, b2Vec2 end, const b2Vec2& step
 
 }  // namespace
 
+void LevelScene::MakeCreatureBody() {
+    if (playerBody != nullptr) {
+        return;
+    }
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(0.0f, 0.0f);
+    def.angle = 0.0f;
+    def.allowSleep = false;
+    def.awake = true;
+    def.enabled = true;
+    playerBody = world->CreateBody(&def);
+
+    b2CircleShape core;
+    core.m_radius = kCoreRadius;
+    b2FixtureDef coreDef;
+    coreDef.shape = &core;
+    coreDef.density = kCreatureDensity;
+    coreDef.friction = kCreatureFriction;
+    coreDef.restitution = 0.0f;
+    coreDef.isSensor = false;
+    playerBody->CreateFixture(&coreDef);
+
+    b2CircleShape halo;
+    halo.m_radius = kHaloRadius;
+    b2FixtureDef haloDef = coreDef;
+    haloDef.shape = &halo;
+    haloDef.isSensor = true;
+    playerBody->CreateFixture(&haloDef);
+}
+
 void LevelScene::SetUpCreature() {
     // The body, only once per world: restarts after a death reuse it.
-    if (playerBody == nullptr) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(0.0f, 0.0f);
-        def.angle = 0.0f;
-        def.allowSleep = false;
-        def.awake = true;
-        def.enabled = true;
-        playerBody = world->CreateBody(&def);
-
-        b2CircleShape core;
-        core.m_radius = kCoreRadius;
-        b2FixtureDef coreDef;
-        coreDef.shape = &core;
-        coreDef.density = kCreatureDensity;
-        coreDef.friction = kCreatureFriction;
-        coreDef.restitution = 0.0f;
-        coreDef.isSensor = false;
-        playerBody->CreateFixture(&coreDef);
-
-        b2CircleShape halo;
-        halo.m_radius = kHaloRadius;
-        b2FixtureDef haloDef = coreDef;
-        haloDef.shape = &halo;
-        haloDef.isSensor = true;
-        playerBody->CreateFixture(&haloDef);
-    }
+    MakeCreatureBody();
 
     const sf::Vector2f spawn(spawnX * kPixelsPerMetre, spawnY * kPixelsPerMetre);
 

@@ -12,6 +12,7 @@
 
 #include "level/level_file.h"
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "level/record_sprite.h"
 #include "shell/globals.h"
 
@@ -87,17 +88,37 @@ void AddPolygon(b2Body& body, const std::vector<b2Vec2>& vertices, b2FixtureDef 
     body.CreateFixture(&fixture);
 }
 
-sf::Sprite MakePicture(const LevelFileRecord& rec) {
-    return RecordSprite(Picture(rec.path), rec);
-}
-
 struct Loader {
     LevelScene& scene;
+    bool bodiesOnly = false;  // no pictures, sounds, friends or goal
     int friendsRead = 0;
+
+    sf::Sprite MakePicture(const LevelFileRecord& rec) const {
+        return bodiesOnly ? sf::Sprite() : RecordSprite(Picture(rec.path), rec);
+    }
+
+    // What a world of bodies alone leaves out: what is only seen or heard,
+    // and the friends and goal, which are only touched.
+    static bool LeftOutOfBodies(LevelKeyword kind) {
+        switch (kind) {
+            case LevelKeyword::Background:
+            case LevelKeyword::Goal:
+            case LevelKeyword::Collectible:
+            case LevelKeyword::Image:
+            case LevelKeyword::Sound:
+            case LevelKeyword::Music:
+                return true;
+            default:
+                return false;
+        }
+    }
 
     void Apply(const LevelFileRecord& rec) {
         if (BeyondTheWorld(rec)) {
             return;  // the checker reports it
+        }
+        if (bodiesOnly && LeftOutOfBodies(rec.kind)) {
+            return;
         }
         b2World& world = *scene.world;
         const b2Vec2 at(rec.x, rec.y);
@@ -113,7 +134,7 @@ struct Loader {
                 break;
             case LevelKeyword::Goal:
                 scene.goalBody = MakeBody(world, b2_staticBody, at);
-                AddSensorCircle(*scene.goalBody, 0.5f);
+                AddSensorCircle(*scene.goalBody, kGoalRadius);
                 break;
             case LevelKeyword::Obstacle: {
                 Obstacle obstacle;
@@ -121,13 +142,13 @@ struct Loader {
                 // The frame step divides by the frame count: never let it be 0.
                 obstacle.Start(std::max(1, rec.frames), rec.frameWidth, rec.frameHeight, true, 8);
                 obstacle.body = MakeBody(world, b2_staticBody, at);
-                AddSensorCircle(*obstacle.body, 1.0f);
+                AddSensorCircle(*obstacle.body, kHazardRadius);
                 scene.obstacles.push_back(std::move(obstacle));
                 break;
             }
             case LevelKeyword::Collectible: {
                 b2Body* body = MakeBody(world, b2_staticBody, at);
-                AddSensorCircle(*body, 0.4f);
+                AddSensorCircle(*body, kFriendRadius);
                 scene.friendBodies.push_back(body);
                 scene.friendIds.push_back(friendsRead++);
                 break;
@@ -171,7 +192,7 @@ struct Loader {
                 rotater->sprite = MakePicture(rec);
                 rotater->sprite.setColor(ShadeTint(rec.shade));
                 rotater->body = MakeBody(world, b2_kinematicBody, at);
-                rotater->body->SetLinearVelocity(b2Vec2(1.0f, 0.0f));  // metres per second
+                rotater->body->SetLinearVelocity(b2Vec2(kShuttleSpeed, 0.0f));
                 AddPolygon(*rotater->body, Vertices(rec), b2FixtureDef());
                 rotater->originX = rec.x;
                 rotater->originY = rec.y;
@@ -241,6 +262,13 @@ void LoadLevelFrom(LevelScene& scene, std::istream& in) {
     for (const LevelFileRecord& rec : records) {
         loader.Apply(rec);
     }
+}
+
+void LoadLevelBodies(LevelScene& scene, std::istream& in) {
+    scene.goalBody = nullptr;
+    scene.boundsBody = nullptr;
+    Loader loader{scene, true};
+    ReadLevelFile(in, [&loader](const LevelFileRecord& rec) { loader.Apply(rec); });
 }
 
 void LevelScene::LoadLevel(std::string path) {

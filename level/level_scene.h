@@ -50,13 +50,20 @@ class LevelScene : public VZScene {
     void AdvanceLevel(ProgressTable& progress);
 
     // The creature (creature.cpp).
-    void SetUpCreature();  // the creature's part of Activate
-    void PoseCreature();   // gaze, listener, placement; feet hidden
-    void TurnCreature();   // turned away from the surface clung to
-    void ShowFeet();       // feet cast down to that surface and shown
+    void SetUpCreature();     // the creature's part of Activate
+    void MakeCreatureBody();  // its body, once per world
+    void PoseCreature();      // gaze, listener, placement; feet hidden
+    void TurnCreature();      // turned away from the surface clung to
+    void ShowFeet();          // feet cast down to that surface and shown
     void CastFeetRays();
 
     // The running level (level_update.cpp).
+    // Steering toward `held` (a direction, or none), relative to the surface
+    // clung to; kept as it was during a jump and the endings.
+    void Steer(b2Vec2 held);
+    // A jump along the last ground normal; false when none may start now.
+    bool Jump();
+    void StepPlay();  // one update of play, without the endings and the camera
     void ScanGround();
     void EndJumpAlongFloor();
     bool CoreTouches(const b2Body* body) const;  // the creature's solid core, not its halo
@@ -64,7 +71,6 @@ class LevelScene : public VZScene {
     void StepFinishSequence();
 
     // One-shot commands, from the player's events or a shown replay.
-    void Jump();
     void LeaveLevel();  // from the open menu: back to the scene below
 
     // Showing how the level is done (level_showing.cpp).

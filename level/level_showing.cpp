@@ -84,8 +84,8 @@ bool LevelScene::TakeOverFromPendingInput() {
 // In the order a replay's key presses arrive among an update's events.
 void LevelScene::ApplyShownPresses() {
     const std::uint8_t pressed = showing.Input().pressed;
-    if (pressed & replay::kJump) {
-        Jump();
+    if ((pressed & replay::kJump) && Jump()) {
+        jumpSound.play();
     }
     if (pressed & replay::kExit) {
         menuOpen = !menuOpen;

@@ -8,13 +8,12 @@
 #include "level/creature.h"
 #include "level/level_input.h"
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "level/units.h"
 #include "shell/globals.h"
 
 namespace {
 
-constexpr float kSteerSpeed = 4.5f;  // m/s along the steering direction
-constexpr float kJumpSpeed = 6.0f;   // m/s along the ground normal
 constexpr float kFootNormalScale = 0.93f;
 constexpr float kEpsilon = 1.1920929e-7f;
 // A floor faces against gravity at least this steeply (cosine).
@@ -170,15 +169,30 @@ b2Vec2 ShownDirection(std::uint8_t held) {
 void LevelScene::HandleHeldInput() {
     // A shown replay steers until the player does, at this update or later.
     const bool shown = showing.Active() && !TakeOverFromPendingInput();
+    Steer(shown ? ShownDirection(showing.Input().held) : HeldDirection());
+}
+
+void LevelScene::Steer(b2Vec2 held) {
     if (goalReached || dying || menuOpen || jumping) {
         return;  // steering is kept as it was
     }
-    steer = shown ? ShownDirection(showing.Input().held) : HeldDirection();
-    if (steer.Length() >= kEpsilon) {
-        steer.Normalize();
+    if (held.Length() >= kEpsilon) {
+        held.Normalize();
     }
     // Made relative to the surface: with no key held it presses into it.
-    steer = kSteerSpeed * (steer - groundNormal);
+    steer = kSteerSpeed * (held - groundNormal);
+}
+
+bool LevelScene::Jump() {
+    if (goalReached || dying || menuOpen || jumping) {
+        return false;
+    }
+    jumpVelocity = kJumpSpeed * groundNormal;
+    if (playerBody != nullptr) {
+        playerBody->SetLinearVelocity(jumpVelocity);
+    }
+    jumping = true;
+    return true;
 }
 
 void LevelScene::HandleEvent(sf::Event event) {
@@ -209,8 +223,9 @@ void LevelScene::HandleEvent(sf::Event event) {
         showing.Stop();
     }
 
-    if (inputBindings.IsActionPressed("jump", event) || IsJoystickButton(event, 0)) {
-        Jump();
+    // Jump, with the last known ground normal, once until the next landing.
+    if ((inputBindings.IsActionPressed("jump", event) || IsJoystickButton(event, 0)) && Jump()) {
+        jumpSound.play();
     }
 
     // The in-level menu opens and closes in every state.
@@ -223,19 +238,6 @@ void LevelScene::HandleEvent(sf::Event event) {
         menuOpen) {
         LeaveLevel();
     }
-}
-
-// A jump, with the last known ground normal, once until the next landing.
-void LevelScene::Jump() {
-    if (goalReached || dying || menuOpen || jumping) {
-        return;
-    }
-    jumpSound.play();
-    jumpVelocity = kJumpSpeed * groundNormal;
-    if (playerBody != nullptr) {
-        playerBody->SetLinearVelocity(jumpVelocity);
-    }
-    jumping = true;
 }
 
 void LevelScene::LeaveLevel() {
@@ -258,50 +260,7 @@ void LevelScene::Update() {
         }
     }
     if (!menuOpen && !goalReached) {
-        // The pop animation fades.
-        if (popSprite.sprite.getColor().a > 0) {
-            popSprite.sprite.setColor(
-                sf::Color(255, 255, 255, ClampAlpha(popSprite.sprite.getColor().a - kPopFade)));
-        }
-        // Level objects; friends touched in the last step are collected.
-        StepClouds();
-        StepRotaters();
-        CollectPendingFriends();
-        StepFriendWobble();
-        // What the creature touches, and which way is away from it.
-        ScanGround();
-        // The screen clears once the level has shown for a moment.
-        if (!goalReached && !dying && phaseTime > kFadeInStart) {
-            const int alpha = fadeOverlay.getFillColor().a;
-            fadeOverlay.setFillColor(
-                sf::Color(0, 0, 0, alpha > 0 ? ClampAlpha(alpha - kFadeInStep) : 0));
-        }
-        // The creature follows its body; it pulls inward only while clinging.
-        PoseCreature();
-        inwardPull.SetZero();
-        // Clinging: the velocity is set outright.
-        if (!jumping && onSurface) {
-            footNormal = kFootNormalScale * groundNormal;
-            inwardPull = -groundNormal;
-            TurnCreature();
-            b2Vec2 v = steer + inwardPull;
-            if (groundBody != nullptr) {
-                v += groundBody->GetLinearVelocity();
-            }
-            playerBody->SetLinearVelocity(v);
-            ShowFeet();
-        }
-        // Dying: the creature is held still while the death sequence runs.
-        if (dying) {
-            HoldForSequence(*this);
-            StepDeathSequence();
-        }
-        // The fixed step; contacts set flags for the next update.
-        world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
-        world->ClearForces();
-        // Last, so that the steering of the next pass already sees a jump
-        // that ended here.
-        EndJumpAlongFloor();
+        StepPlay();
     }
     // The pop and the hazards animate, and the camera follows, even while
     // the menu is open or the level is finishing.
@@ -323,6 +282,55 @@ void LevelScene::Update() {
         StepFinishSequence();
     }
     AfterShownUpdate();
+}
+
+// One update of play: the level's objects, the creature's movement and the
+// world's step. The editor's reach steps the level with it too.
+void LevelScene::StepPlay() {
+    // The pop animation fades.
+    if (popSprite.sprite.getColor().a > 0) {
+        popSprite.sprite.setColor(
+            sf::Color(255, 255, 255, ClampAlpha(popSprite.sprite.getColor().a - kPopFade)));
+    }
+    // Level objects; friends touched in the last step are collected.
+    StepClouds();
+    StepRotaters();
+    CollectPendingFriends();
+    StepFriendWobble();
+    // What the creature touches, and which way is away from it.
+    ScanGround();
+    // The screen clears once the level has shown for a moment.
+    if (!goalReached && !dying && phaseTime > kFadeInStart) {
+        const int alpha = fadeOverlay.getFillColor().a;
+        fadeOverlay.setFillColor(
+            sf::Color(0, 0, 0, alpha > 0 ? ClampAlpha(alpha - kFadeInStep) : 0));
+    }
+    // The creature follows its body; it pulls inward only while clinging.
+    PoseCreature();
+    inwardPull.SetZero();
+    // Clinging: the velocity is set outright.
+    if (!jumping && onSurface) {
+        footNormal = kFootNormalScale * groundNormal;
+        inwardPull = -kInwardPull * groundNormal;
+        TurnCreature();
+        b2Vec2 v = steer + inwardPull;
+        if (groundBody != nullptr) {
+            v += groundBody->GetLinearVelocity();
+        }
+        playerBody->SetLinearVelocity(v);
+        ShowFeet();
+    }
+    // Dying: the creature is held still while the death sequence runs.
+    if (dying) {
+        HoldForSequence(*this);
+        StepDeathSequence();
+    }
+    // The fixed step; contacts set flags for the next update.
+    world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
+    world->ClearForces();
+    // Last, so that the steering of the next pass already sees a jump
+    // that ended here.
+    EndJumpAlongFloor();
 }
 
 // A jump off a wall at its foot pushes the creature along the floor its core

@@ -6,7 +6,3 @@ constexpr float kPixelsPerMetre = 100.0f;
 // A body angle of a radians turns its picture by a x this many degrees
 // (clockwise on screen for positive a).
 constexpr float kDegreesPerRadian = 57.2957763671875f;
-// The fixed physics step of every level update: seconds, and iterations.
-constexpr float kTimeStep = 1.0f / 60.0f;
-constexpr int kVelocityIterations = 4;
-constexpr int kPositionIterations = 2;

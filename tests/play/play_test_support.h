@@ -16,6 +16,7 @@
 #include "input/input_bindings.h"
 #include "input/key_state.h"
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "level/units.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
@@ -24,8 +25,7 @@
 
 namespace play {
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr double kUpdateSeconds = 1.0 / 60.0;  // the clock's step, as the replay tool takes it
+constexpr float kDt = kTimeStep;
 constexpr float kGravityStep = 10.0f / 60.0f;  // m/s that one update of gravity adds
 
 inline IdleScene& Idle() {

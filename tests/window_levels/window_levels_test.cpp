@@ -18,6 +18,7 @@
 #include "input/input_bindings.h"
 #include "input/key_state.h"
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "level/replay_file.h"
 #include "menus/title_menu_scene.h"
 #include "shell/app.h"
@@ -29,7 +30,6 @@ namespace {
 
 const std::string kDataDir = GLORBLE_DATA_DIR;
 const std::string kReplay = std::string(GLORBLE_SOURCE_DIR) + "/levels/replays/01_01.replay";
-constexpr double kUpdateSeconds = 1.0 / 60.0;
 
 // The first key the loaded bindings give an action (-1 for none).
 std::int32_t KeyFor(const std::string& action) {

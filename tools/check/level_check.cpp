@@ -2,8 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "level/movement.h"
+#include "level/reach.h"
 
 namespace {
 
@@ -13,6 +19,12 @@ constexpr float kBubbleTolerance = 0.05f;
 // The largest frame count and frame size an obstacle sheet may sensibly have.
 constexpr int kMaxFrames = 256;
 constexpr int kMaxFrameSize = 4096;  // pixels
+// Metres a body may reach into solid ground before it counts as buried: a
+// goal or friend set where the creature's centre rests (0.4 m up) reaches
+// 0.1 m into the floor, and is touched all the same.
+constexpr float kBuriedTolerance = 0.15f;
+// The places the reach from the spawn stands on at most: a few seconds.
+constexpr int kMaxStands = 120;
 
 using Severity = LevelProblem::Severity;
 
@@ -40,19 +52,53 @@ bool Inside(const std::vector<b2Vec2>& polygon, b2Vec2 p) {
     return true;
 }
 
+// How far p lies from a convex polygon's area (0 inside it).
+float DistanceTo(const std::vector<b2Vec2>& polygon, b2Vec2 p) {
+    if (Inside(polygon, p)) {
+        return 0.0f;
+    }
+    float best = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const b2Vec2 a = polygon[i];
+        const b2Vec2 ab = polygon[(i + 1) % polygon.size()] - a;
+        const float t = b2Clamp(b2Dot(p - a, ab) / b2Max(ab.LengthSquared(), 1e-12f), 0.0f, 1.0f);
+        best = b2Min(best, (p - (a + t * ab)).Length());
+    }
+    return best;
+}
+
+// A record's points where they stand in the world, moved by `shift` (points
+// are given in the record's own frame, at its X Y).
+std::vector<b2Vec2> WorldPoints(const LevelFileRecord& rec, b2Vec2 shift = b2Vec2(0.0f, 0.0f)) {
+    std::vector<b2Vec2> points;
+    for (const LevelPoint& p : rec.points) {
+        points.push_back(p.p + b2Vec2(rec.x, rec.y) + shift);
+    }
+    return points;
+}
+
+bool ShapeOk(const LevelFileRecord& rec) {
+    std::vector<b2Vec2> points;
+    for (const LevelPoint& p : rec.points) {
+        points.push_back(p.p);
+    }
+    return CheckShape(points) == ShapeVerdict::Ok;
+}
+
 class Checker {
   public:
-    Checker(const std::filesystem::path& data, const LevelProblemSink& sink)
-        : dataDir(data), problems(sink) {}
+    Checker(const std::filesystem::path& data, const LevelProblemSink& sink,
+            const std::atomic<bool>* stopped)
+        : dataDir(data), problems(sink), stop(stopped) {}
 
     void Record(const LevelFileRecord& rec) {
         if (BeyondTheWorld(rec)) {
             const bool gravity = rec.kind == LevelKeyword::Gravity;
-            Error(rec.where, std::string("\"") + KeywordName(rec.kind) + "\" record " +
-                                 (gravity ? "of " : "at ") + Metres(b2Vec2(rec.x, rec.y)) +
-                                 (gravity ? ": gravity beyond 1000 m/s2"
-                                          : ": beyond 10000 m from the origin on x or y") +
-                                 "; the record is not applied");
+            Unplayable(rec.where, std::string("\"") + KeywordName(rec.kind) + "\" record " +
+                                      (gravity ? "of " : "at ") + Metres(b2Vec2(rec.x, rec.y)) +
+                                      (gravity ? ": gravity beyond 1000 m/s2"
+                                               : ": beyond 10000 m from the origin on x or y") +
+                                      "; the record is not applied");
             return;
         }
         switch (rec.kind) {
@@ -79,6 +125,7 @@ class Checker {
                 friends.push_back(rec);
                 break;
             case LevelKeyword::Obstacle:
+                hazards.push_back(rec);
                 File(rec, "picture");
                 Scale(rec);
                 if (rec.frames < 1 || rec.frames > kMaxFrames || rec.frameWidth < 1 ||
@@ -92,9 +139,13 @@ class Checker {
                 break;
             case LevelKeyword::Polygon:
                 CheckPoints(rec, "its point list");
+                if (ShapeOk(rec)) {
+                    ground.push_back(rec);
+                }
                 break;
             case LevelKeyword::Cloud:
             case LevelKeyword::Rotater:
+                (rec.kind == LevelKeyword::Cloud ? clouds : shuttles).push_back(rec);
                 File(rec, "picture");
                 Scale(rec);
                 CheckPoints(rec, "its point list");
@@ -123,7 +174,8 @@ class Checker {
         }
     }
 
-    void Finish() {
+    // `text`: the whole level, for its reach.
+    void Finish(const std::string& text) {
         Count(spawns, "spawn");
         Count(goals, "goal");
         Count(bounds, "level");
@@ -153,6 +205,19 @@ class Checker {
                                          "friend order");
             }
         }
+        OutsideBounds();
+        Buried();
+        Reach(text);
+    }
+
+    // What the reader finds counts among the level's problems too.
+    void Reader(const LevelProblem& problem) {
+        errors += problem.severity == Severity::Error ? 1 : 0;
+        problems(problem);
+    }
+
+  private:
+    void OutsideBounds() {
         if (bounds.empty()) {
             return;
         }
@@ -167,8 +232,8 @@ class Checker {
         auto inside = [&](const LevelFileRecord& rec, const char* what) {
             const b2Vec2 p(rec.x, rec.y);
             if (!Inside(corners, p)) {
-                Error(rec.where, std::string(what) + " at " + Metres(p) +
-                                     " is outside the level bounds (" + At(area.where) + ")");
+                Unplayable(rec.where, std::string(what) + " at " + Metres(p) +
+                                          " is outside the level bounds (" + At(area.where) + ")");
             }
         };
         for (const LevelFileRecord& rec : spawns) {
@@ -180,13 +245,120 @@ class Checker {
         for (const LevelFileRecord& rec : friends) {
             inside(rec, "the friend");
         }
+        // A hazard on the boundary's edge still pops the creature inside it.
+        for (const LevelFileRecord& rec : hazards) {
+            const b2Vec2 p(rec.x, rec.y);
+            if (!Inside(corners, p) && DistanceTo(corners, p) >= kHazardRadius) {
+                Unplayable(rec.where, "the hazard at " + Metres(p) +
+                                          " is outside the level bounds (" + At(area.where) +
+                                          "): its 1 m circle does not reach into them");
+            }
+        }
+        // A cloud must lie wholly inside, a shuttle at both ends of its travel:
+        // standing on it there would be out of the level.
+        auto wholly = [&](const LevelFileRecord& rec, const std::vector<b2Vec2>& points,
+                          const std::string& what) {
+            for (const b2Vec2& p : points) {
+                if (!Inside(corners, p)) {
+                    Unplayable(rec.where, what + " reaches outside the level bounds (" +
+                                              At(area.where) + ") at " + Metres(p));
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (const LevelFileRecord& rec : clouds) {
+            wholly(rec, WorldPoints(rec), "the cloud at " + Metres(b2Vec2(rec.x, rec.y)));
+        }
+        for (const LevelFileRecord& rec : shuttles) {
+            // It turns once it is beyond its range: up to one update further.
+            const float travel = std::abs(rec.range) + kShuttleSpeed * kTimeStep;
+            const std::string what = "the shuttle at " + Metres(b2Vec2(rec.x, rec.y));
+            if (wholly(rec, WorldPoints(rec, b2Vec2(-travel, 0.0f)), what + " (travelling left)")) {
+                wholly(rec, WorldPoints(rec, b2Vec2(travel, 0.0f)), what + " (travelling right)");
+            }
+        }
     }
 
-  private:
+    // A spawn, goal or friend in solid ground: the creature would start in
+    // the rock, or could never touch what is inside it.
+    void Buried() {
+        auto check = [&](const LevelFileRecord& rec, const char* what, float radius) {
+            const b2Vec2 p(rec.x, rec.y);
+            for (const LevelFileRecord& piece : ground) {
+                const float d = DistanceTo(WorldPoints(piece), p);
+                if (d == 0.0f) {
+                    Unplayable(rec.where, std::string(what) + " at " + Metres(p) +
+                                              " is inside solid ground (\"polygon\" at " +
+                                              At(piece.where) + ")");
+                    return;
+                }
+                if (d < radius - kBuriedTolerance) {
+                    char depth[32];
+                    std::snprintf(depth, sizeof depth, "%.2f", static_cast<double>(radius - d));
+                    Unplayable(rec.where, std::string(what) + " at " + Metres(p) +
+                                              " overlaps solid ground (\"polygon\" at " +
+                                              At(piece.where) + ") by " + depth + " m");
+                    return;
+                }
+            }
+        };
+        for (const LevelFileRecord& rec : spawns) {
+            check(rec, "the spawn point", kCoreRadius);
+        }
+        for (const LevelFileRecord& rec : goals) {
+            check(rec, "the goal", kGoalRadius);
+        }
+        for (const LevelFileRecord& rec : friends) {
+            check(rec, "the friend", kFriendRadius);
+        }
+    }
+
+    // Friends and the goal that no chain of walks and jumps from the spawn
+    // touches, played on the level's own physics.
+    // Played only on a level without errors: on a broken one it says nothing new.
+    void Reach(const std::string& text) {
+        if (spawns.empty() || errors > 0) {
+            return;
+        }
+        LevelReach reach(text);
+        if (!reach.Ready()) {
+            return;
+        }
+        std::vector<ReachTarget> targets;
+        for (const LevelFileRecord& rec : friends) {
+            targets.push_back({b2Vec2(rec.x, rec.y), kHaloRadius + kFriendRadius});
+        }
+        if (!goals.empty()) {
+            targets.push_back({b2Vec2(goals.back().x, goals.back().y), kHaloRadius + kGoalRadius});
+        }
+        bool complete = false;
+        const std::vector<bool> touched = reach.Touched(targets, kMaxStands, &complete, stop);
+        if (!complete) {
+            return;  // too large to play through here: nothing is proven
+        }
+        for (std::size_t i = 0; i < touched.size(); ++i) {
+            if (touched[i]) {
+                continue;
+            }
+            const bool goal = i == friends.size();
+            Report(goal ? goals.back().where : friends[i].where, Severity::Warning,
+                   (goal ? std::string("the goal") : "friend " + std::to_string(i)) + " at " +
+                       Metres(targets[i].at) +
+                       " is out of reach: no chain of walks and jumps from the spawn touches it");
+        }
+    }
+
     void Report(TextPos where, Severity severity, std::string what) {
         problems(LevelProblem{where, severity, std::move(what)});
     }
     void Error(TextPos where, std::string what) { Report(where, Severity::Error, std::move(what)); }
+    // An error in what the creature moves among: the reach would play
+    // something else than the level meant.
+    void Unplayable(TextPos where, std::string what) {
+        ++errors;
+        Error(where, std::move(what));
+    }
 
     void Single(std::vector<LevelFileRecord>& list, const LevelFileRecord& rec) {
         list.push_back(rec);
@@ -199,7 +371,7 @@ class Checker {
 
     void Count(const std::vector<LevelFileRecord>& list, const char* keyword) {
         if (list.empty()) {
-            Error(TextPos{1, 1}, std::string("the level has no \"") + keyword + "\" record");
+            Unplayable(TextPos{1, 1}, std::string("the level has no \"") + keyword + "\" record");
         }
     }
 
@@ -223,25 +395,31 @@ class Checker {
         }
         const ShapeVerdict verdict = CheckShape(points);
         if (verdict != ShapeVerdict::Ok) {
-            Error(rec.kind == LevelKeyword::Bounds ? rec.where
-                  : rec.declaredWhere.line > 0     ? rec.declaredWhere
-                                                   : rec.where,
-                  std::string("\"") + KeywordName(rec.kind) + "\" record: " + what + " " +
-                      DescribeShapeVerdict(verdict) + "; the body gets no shape");
+            Unplayable(rec.kind == LevelKeyword::Bounds ? rec.where
+                       : rec.declaredWhere.line > 0     ? rec.declaredWhere
+                                                        : rec.where,
+                       std::string("\"") + KeywordName(rec.kind) + "\" record: " + what + " " +
+                           DescribeShapeVerdict(verdict) + "; the body gets no shape");
         }
     }
 
     std::filesystem::path dataDir;
     const LevelProblemSink& problems;
     std::vector<LevelFileRecord> spawns, goals, bounds, friends, layer3;
+    std::vector<LevelFileRecord> ground, hazards, clouds, shuttles;
+    int errors = 0;  // that make the reach unplayable
+    const std::atomic<bool>* stop;
 };
 
 }  // namespace
 
 void CheckLevel(std::istream& in, const std::filesystem::path& dataDir,
-                const LevelProblemSink& problems) {
-    Checker checker(dataDir, problems);
+                const LevelProblemSink& problems, const std::atomic<bool>* stop) {
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Checker checker(dataDir, problems, stop);
+    std::istringstream records(text);
     ReadLevelFile(
-        in, [&checker](const LevelFileRecord& rec) { checker.Record(rec); }, problems);
-    checker.Finish();
+        records, [&checker](const LevelFileRecord& rec) { checker.Record(rec); },
+        [&checker](const LevelProblem& problem) { checker.Reader(problem); });
+    checker.Finish(text);
 }

@@ -4,6 +4,7 @@
 // whole level shows (missing files, the counts of single records and friends,
 // the friends' bubble pictures, things placed outside the bounds).
 
+#include <atomic>
 #include <filesystem>
 #include <istream>
 
@@ -11,5 +12,6 @@
 
 // Checks one level read from the stream; picture, sound and music paths are
 // looked up under dataDir. Every problem goes to the sink.
+// `stop`, once set, ends the reach from the spawn early: no reach warnings.
 void CheckLevel(std::istream& in, const std::filesystem::path& dataDir,
-                const LevelProblemSink& problems);
+                const LevelProblemSink& problems, const std::atomic<bool>* stop = nullptr);

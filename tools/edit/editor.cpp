@@ -149,7 +149,7 @@ int Editor::Run() {
         PollChecks();
         Draw();
     }
-    checks.Wait();
+    checks.Cancel();
     return 0;
 }
 
@@ -821,6 +821,12 @@ bool Editor::BuildForPlay(const std::string& text, std::string* error) {
 }
 
 void Editor::TestPlay(bool fromMouse) {
+    // A check under way plays its reach on the level scene: it stops, and
+    // starts again after the run.
+    if (checks.Running()) {
+        checks.Cancel();
+        checkWanted = true;
+    }
     LevelDocument played;
     played.SetText(doc.Text());
     if (fromMouse) {

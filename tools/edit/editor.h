@@ -14,6 +14,7 @@
 #include "tools/edit/level_checks.h"
 #include "tools/edit/level_document.h"
 #include "tools/edit/level_look.h"
+#include "tools/edit/reach.h"
 #include "tools/edit/test_play.h"
 
 namespace edit {
@@ -112,7 +113,8 @@ class Editor {
     bool snap = true;
     bool showHelp = false;
     bool showPictures = true;
-    std::optional<Vec> reachFrom;  // the reach overlay's start; none: off
+    std::optional<Vec> reachFrom;   // the reach overlay's start; none: off
+    mutable ReachCache reachCache;  // its arcs, played when first drawn
     bool reachFromSpawn = false;
     std::string message;
     std::optional<PlayResult> lastRun;  // the last run from the spawn

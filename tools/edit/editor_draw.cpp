@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/movement.h"
 #include "level/units.h"
 #include "shell/globals.h"
 #include "tools/edit/editor.h"
@@ -45,6 +46,28 @@ void Line(sf::RenderTarget& t, Vec a, Vec b, float width, sf::Color c) {
     r.setRotation(std::atan2(pb.y - pa.y, pb.x - pa.x) * 180.0f / 3.14159265f);
     r.setFillColor(c);
     t.draw(r);
+}
+
+// Many paths at once, each segment a quad of the given width: one draw.
+void Paths(sf::RenderTarget& t, const std::vector<std::vector<Vec>>& paths, float width,
+           sf::Color c) {
+    sf::VertexArray quads(sf::Triangles);
+    for (const auto& p : paths) {
+        for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+            const sf::Vector2f a = W(p[i]);
+            const sf::Vector2f b = W(p[i + 1]);
+            const float len = std::hypot(b.x - a.x, b.y - a.y);
+            if (len <= 0.0f) {
+                continue;
+            }
+            const sf::Vector2f n((a.y - b.y) / len * width / 2.0f,
+                                 (b.x - a.x) / len * width / 2.0f);
+            for (const sf::Vector2f& v : {a + n, b + n, b - n, a + n, b - n, a - n}) {
+                quads.append({v, c});
+            }
+        }
+    }
+    t.draw(quads);
 }
 
 // A dashed line, dashes of `dash` world pixels.
@@ -225,7 +248,7 @@ void Editor::DrawItems(sf::RenderTarget& t) const {
                 break;
             }
             case Kind::Spawn:
-                Ring(t, s.points[0], kBodyRadius * kPixelsPerMetre, thick, sel ? kSelected : kSpawn,
+                Ring(t, s.points[0], kCoreRadius * kPixelsPerMetre, thick, sel ? kSelected : kSpawn,
                      sf::Color(170, 90, 255, 90));
                 break;
             case Kind::Goal:
@@ -294,25 +317,20 @@ void Editor::DrawReach(sf::RenderTarget& t) const {
     if (reachFromSpawn && spawn >= 0) {
         from = doc.Items()[static_cast<std::size_t>(spawn)].s.points[0];
     }
-    Vec gravity{0.0, 10.0};
-    const int g = doc.Find(Kind::Gravity);
-    if (g >= 0) {
-        gravity = doc.Items()[static_cast<std::size_t>(g)].s.points[0];
+    // Played on the level last checked: the arcs follow once a change is checked.
+    // A check under way plays on the level scene: the arcs wait for it.
+    const ReachView& r = reachCache.From(checked.level, from, !checks.Running());
+    const float w = Pixels(1.5f);
+    Paths(t, r.jumps, w, sf::Color(80, 200, 255, 200));
+    Paths(t, r.stepOffs, w, sf::Color(255, 160, 60, 220));
+    Paths(t, r.airJumps, w, sf::Color(200, 120, 255, 200));
+    for (const Vec& p : r.landings) {
+        Ring(t, p, Pixels(3.0f), w, sf::Color(255, 255, 255, 160));
     }
-    const Reach r = ReachFrom(from, gravity);
-    // The floor jump's reach filled, the wall and ceiling paths as lines.
-    sf::VertexArray fan(sf::TriangleFan);
-    fan.append({W(from), sf::Color(80, 200, 255, 90)});
-    for (const Vec& p : r.floorJump) {
-        fan.append({W(p), sf::Color(80, 200, 255, 90)});
+    Ring(t, from, kCoreRadius * kPixelsPerMetre, w, sf::Color(255, 255, 255, 120));
+    if (r.played) {
+        Ring(t, r.rest, kCoreRadius * kPixelsPerMetre, Pixels(2.0f), sf::Color::White);
     }
-    t.draw(fan);
-    const float w = Pixels(2.0f);
-    Polyline(t, r.floorJump, w, sf::Color(80, 200, 255), false);
-    Polyline(t, r.wallLeft, w, sf::Color(255, 160, 60), false);
-    Polyline(t, r.wallRight, w, sf::Color(255, 160, 60), false);
-    Polyline(t, r.ceilingDrop, w, sf::Color(200, 120, 255), false);
-    Ring(t, from, kBodyRadius * kPixelsPerMetre, w, sf::Color::White);
 }
 
 void Editor::DrawProblems(sf::RenderTarget& t) const {
@@ -398,7 +416,10 @@ void Editor::DrawPanel(sf::RenderTarget& t) const {
         status += "   nodecor";
     }
     if (reachFrom) {
-        status += "   reach overlay";
+        const ReachView& r = reachCache.Last();
+        status += r.played ? "   reach overlay (played in " +
+                                 std::to_string(static_cast<int>(r.milliseconds)) + " ms)"
+                           : "   reach overlay";
     }
     status += "   F1 help";
     text(status, 8.0f, height - px(42.0f), size(14), sf::Color::White);

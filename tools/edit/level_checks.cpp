@@ -31,13 +31,22 @@ void LevelChecks::Start(const std::string& text, const std::string& name, unsign
     }
     const std::vector<std::string> command = {python, builder, "--check", source.string(), name};
     const std::filesystem::path dir = work;
-    pending = std::async(std::launch::async, [command, dir, revision] {
+    const std::filesystem::path data = dataDir;
+    stopping = false;
+    const std::atomic<bool>* stop = &stopping;
+    pending = std::async(std::launch::async, [command, dir, data, revision, stop] {
         Built built;
         built.revision = revision;
         const int status = RunCommand(command, dir / "level.lvl", dir / "builder.err");
         built.error = ReadText(dir / "builder.err");
         if (status == 0) {
             built.level = ReadText(dir / "level.lvl");
+            // Here too: the reach from the spawn takes a few seconds in a
+            // large level.
+            std::istringstream in(built.level);
+            CheckLevel(
+                in, data,
+                [&built](const LevelProblem& problem) { built.checked.push_back(problem); }, stop);
         } else if (built.error.empty()) {
             built.error = "error: the builder did not run";
         }
@@ -52,6 +61,13 @@ bool LevelChecks::Take(CheckResult* result) {
     }
     *result = Finish(pending.get());
     return true;
+}
+
+void LevelChecks::Cancel() {
+    if (pending.valid()) {
+        stopping = true;
+        pending.get();
+    }
 }
 
 CheckResult LevelChecks::Wait() {
@@ -101,8 +117,7 @@ CheckResult LevelChecks::Finish(const Built& built) const {
             },
             [](const LevelProblem&) {});
     }
-    std::istringstream in(built.level);
-    CheckLevel(in, dataDir, [&](const LevelProblem& problem) {
+    for (const LevelProblem& problem : built.checked) {
         Problem p;
         p.what = std::string(problem.severity == LevelProblem::Severity::Error ? "" : "warning: ") +
                  problem.what;
@@ -113,7 +128,7 @@ CheckResult LevelChecks::Finish(const Built& built) const {
             }
         }
         result.problems.push_back(p);
-    });
+    }
     std::istringstream pieces(built.level);
     result.pieces = PhysicsPieces(pieces);
     result.level = built.level;

@@ -5,11 +5,13 @@
 // line that makes no statement) and what the level checker finds in the level
 // the builder would write. The builder runs apart (a few tenths of a second),
 // so the editor asks for a check and picks the answer up when it is ready.
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
 
+#include "level/level_file.h"
 #include "tools/edit/statement.h"
 
 namespace edit {
@@ -35,19 +37,24 @@ class LevelChecks {
     LevelChecks(std::string python, std::string builder, std::filesystem::path work,
                 std::filesystem::path dataDir);
     // Starts a check of the source text (a level named 0C_0L); an earlier
-    // check still running is waited for.
+    // check still running is waited for. The check plays the level's reach
+    // on the level scene: nothing else may play a level while it runs.
     void Start(const std::string& text, const std::string& name, unsigned revision);
     // The finished check, once; false while none is ready.
     bool Take(CheckResult* result);
     // Waits for the check under way, if any.
     CheckResult Wait();
+    // Ends the check under way soon (its reach from the spawn stops) and
+    // drops it: the level scene is free again.
+    void Cancel();
     bool Running() const { return pending.valid(); }
 
   private:
     struct Built {
         unsigned revision = 0;
-        std::string level;  // the level text, empty when the builder refused
-        std::string error;  // what the builder said
+        std::string level;                  // the level text, empty when the builder refused
+        std::string error;                  // what the builder said
+        std::vector<LevelProblem> checked;  // what the checker found in the level
     };
     CheckResult Finish(const Built& built) const;
 
@@ -56,6 +63,7 @@ class LevelChecks {
     std::filesystem::path work;
     std::filesystem::path dataDir;
     std::future<Built> pending;
+    std::atomic<bool> stopping{false};
 };
 
 }  // namespace edit

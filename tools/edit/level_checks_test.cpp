@@ -49,10 +49,10 @@ TEST(LevelChecks, ProblemsAreListedAndPlaced) {
         int sourceLine;
     } cases[] = {
         {"friend outside the bounds (checker)",
-         Replaced(level, "friend 13 3", "friend 13 12"),
+         Replaced(level, "friend 13 3", "friend 13 -12"),
          "outside the level bounds",
          true,
-         {13, 12},
+         {13, -12},
          -1},
         {"four friends (builder)",
          Replaced(level, "friend 13 3\n", ""),

@@ -1,35 +1,38 @@
 #pragma once
 
-// Where a jump can take the creature's centre, from the movement figures the
-// replays measured (levels/README.md): it walks and steers at 4.5 m/s, leaves
-// a floor or a ceiling at 6 m/s and a wall at 6 m/s straight out, and falls
-// under the level's gravity. Paths are in world metres, y down.
+// The reach overlay: the arcs the creature can travel from where it stands,
+// played on the level's own physics (level/reach.h) in the built level the
+// editor last checked. Playing them takes a moment, so the arcs are kept per
+// level text and standing point.
+#include <string>
 #include <vector>
 
 #include "tools/edit/statement.h"
 
 namespace edit {
 
-constexpr double kJumpSpeed = 6.0;   // m/s off any surface
-constexpr double kSteerSpeed = 4.5;  // m/s across while in the air
-constexpr double kBodyRadius = 0.4;  // centre to the surface clung to
-
-struct Reach {
-    // From a floor: the highest the centre can be at each distance across,
-    // left end to right end, back down to the start's height.
-    std::vector<Vec> floorJump;
-    // From a wall, straight out to the left and to the right.
-    std::vector<Vec> wallLeft;
-    std::vector<Vec> wallRight;
-    // From a ceiling: straight down (away from it).
-    std::vector<Vec> ceilingDrop;
+struct ReachView {
+    std::vector<std::vector<Vec>> jumps;     // off what it clings to
+    std::vector<std::vector<Vec>> stepOffs;  // walked off a ledge
+    std::vector<std::vector<Vec>> airJumps;  // jumped in mid-air after that
+    std::vector<Vec> landings;               // where arcs met ground
+    Vec rest;                                // where it came to rest from the start
+    bool played = false;                     // false: no level to play yet
+    double milliseconds = 0.0;               // how long the playing took
 };
 
-// The reach from `from` under `gravity` (m/s squared; a level without a
-// gravity statement has (0, 10)), each path followed for `seconds`.
-Reach ReachFrom(Vec from, Vec gravity, double seconds = 1.5);
+class ReachCache {
+  public:
+    // The arcs from `from` in the level text; played once per text and
+    // point, when `canPlay` (the level scene is free), else the last ones.
+    const ReachView& From(const std::string& level, Vec from, bool canPlay = true);
 
-// How high a straight jump from a floor rises under gravity g.
-double JumpHeight(double g);
+    const ReachView& Last() const { return view; }
+
+  private:
+    std::string level;
+    Vec from{1e30, 1e30};
+    ReachView view;
+};
 
 }  // namespace edit

@@ -42,7 +42,7 @@ PlayResult PlayLevel(const std::string& level) {
                 break;
             }
             script.updates.push_back(replay::PlayerInput(events));
-            frameTime = static_cast<float>(replay::kUpdateSeconds);
+            frameTime = static_cast<float>(kUpdateSeconds);
             RunPass(appState);
             run.AfterUpdate();
         }

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "level/level_trace.h"
+#include "level/movement.h"
 #include "level/replay_file.h"
 
 struct LevelRecord;
 
 namespace replay {
-
-constexpr double kUpdateSeconds = 1.0 / 60.0;
 
 struct Outcome {
     int updates = 0;

@@ -52,7 +52,6 @@
 
 namespace {
 
-using replay::kUpdateSeconds;
 using replay::LevelRun;
 using replay::Outcome;
 using replay::PlayUpdates;

@@ -1,0 +1,172 @@
+// The checker's rules about where things stand: buried in solid ground,
+// outside the bounds, out of reach from the spawn. Each case changes one line
+// of a clean level and must be reported at that line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level/movement.h"
+#include "level/reach.h"
+#include "tools/check/level_check.h"
+
+namespace {
+
+// A floor (top at y 0), five friends and the goal just above it, a hazard,
+// a cloud and a shuttle out of the way, all inside the bounds.
+const std::vector<std::string> kClean = {
+    "spawn 0 -1",                                                 // 1
+    "goal 6 -1",                                                  // 2
+    "level -10 -10 10 -10 10 10 -10 10",                          // 3
+    "collectible 1 -1",                                           // 4
+    "collectible 2 -1",                                           // 5
+    "collectible 3 -1",                                           // 6
+    "collectible 4 -1",                                           // 7
+    "collectible 5 -1",                                           // 8
+    "polygon 0 1 4 point -8 -1 point 8 -1 point 8 1 point -8 1",  // 9
+    "obstacle spikes.png -9 -9 1 0 4 64 64",                      // 10
+    "cloud 0 c.png 6 -7 1 0 4 c_point -1 -0.2 c_point 1 -0.2 c_point 1 0.2 c_point -1 0.2",
+    "rotater 0 c.png -4 -7 1 0 4 2 r_point -1 -0.2 r_point 1 -0.2 r_point 1 0.2 r_point -1 0.2",
+};
+
+// The kinds of problem these rules give, by a phrase of each.
+const char* const kPhrases[] = {"solid ground", "outside the level bounds", "out of reach"};
+
+struct Found {
+    int line;
+    bool error;
+    std::string what;
+};
+
+std::vector<Found> Check(const std::string& text) {
+    std::vector<Found> found;
+    std::istringstream in(text);
+    CheckLevel(in, std::filesystem::temp_directory_path(), [&](const LevelProblem& p) {
+        for (const char* phrase : kPhrases) {
+            if (p.what.find(phrase) != std::string::npos) {
+                found.push_back(
+                    {p.where.line, p.severity == LevelProblem::Severity::Error, p.what});
+            }
+        }
+    });
+    return found;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string Describe(const std::vector<Found>& found) {
+    std::string text;
+    for (const Found& f : found) {
+        text += "\n  " + std::to_string(f.line) + (f.error ? " error: " : " warning: ") + f.what;
+    }
+    return text;
+}
+
+TEST(LevelCheckPlaces, CleanLevelHasNone) {
+    const std::vector<Found> found = Check(Join(kClean));
+    EXPECT_TRUE(found.empty()) << Describe(found);
+}
+
+struct PlaceCase {
+    const char* name;
+    int line;  // 1-based: the line replaced, and where the problem must be
+    const char* text;
+    bool error;
+    const char* phrase;
+};
+
+class LevelCheckPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(LevelCheckPlace, IsReportedAtItsLine) {
+    const PlaceCase& c = GetParam();
+    std::vector<std::string> lines = kClean;
+    lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+    const std::vector<Found> found = Check(Join(lines));
+    bool seen = false;
+    for (const Found& f : found) {
+        if (f.line == c.line && f.error == c.error && f.what.find(c.phrase) != std::string::npos) {
+            seen = true;
+        }
+    }
+    EXPECT_TRUE(seen) << "wanted at line " << c.line << ": " << c.phrase
+                      << "; found:" << Describe(found);
+    // Nothing else is reported as an error of these kinds.
+    for (const Found& f : found) {
+        if (f.error) {
+            EXPECT_EQ(f.line, c.line) << Describe(found);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelCheckPlace,
+    ::testing::Values(
+        PlaceCase{"spawn_inside_ground", 1, "spawn 0 0.5", true, "is inside solid ground"},
+        PlaceCase{"spawn_overlapping_ground", 1, "spawn 0 -0.2", true, "overlaps solid ground"},
+        PlaceCase{"friend_inside_ground", 5, "collectible 2 0.5", true, "is inside solid ground"},
+        PlaceCase{"friend_overlapping_ground", 5, "collectible 2 -0.1", true,
+                  "overlaps solid ground"},
+        PlaceCase{"goal_inside_ground", 2, "goal 6 1", true, "is inside solid ground"},
+        PlaceCase{"spawn_outside", 1, "spawn 0 -11", true, "outside the level bounds"},
+        PlaceCase{"goal_outside", 2, "goal 11 -1", true, "outside the level bounds"},
+        PlaceCase{"friend_outside", 4, "collectible -11 -1", true, "outside the level bounds"},
+        PlaceCase{"hazard_outside", 10, "obstacle spikes.png -9 -11.5 1 0 4 64 64", true,
+                  "outside the level bounds"},
+        PlaceCase{"cloud_partly_outside", 11,
+                  "cloud 0 c.png 9.5 -7 1 0 4 c_point -1 -0.2 c_point 1 -0.2 c_point 1 0.2 "
+                  "c_point -1 0.2",
+                  true, "reaches outside the level bounds"},
+        PlaceCase{"shuttle_travelling_outside", 12,
+                  "rotater 0 c.png -4 -7 1 0 4 5 r_point -1 -0.2 r_point 1 -0.2 r_point 1 0.2 "
+                  "r_point -1 0.2",
+                  true, "reaches outside the level bounds"},
+        PlaceCase{"friend_high_above", 6, "collectible 3 -5", false, "out of reach"},
+        PlaceCase{"goal_high_above", 2, "goal 6 -5", false, "out of reach"}),
+    [](const ::testing::TestParamInfo<PlaceCase>& p) { return std::string(p.param.name); });
+
+// A step 2 m high (top at y 0, its edge at x 0) above a lower floor; a friend
+// over the lower floor, 2.7 m across from the step's edge and 2.1 m above its
+// top. Steered through the air at 4.5 m/s, a jump from the edge would hold its
+// 1.8 m height out to 2.7 m across and touch it; the creature has no steering
+// there: a jump off the top goes straight up, a walk wraps round the edge, and
+// the jumps off the rounded edge fall short.
+const char* const kStep =
+    "spawn -1 -1\n"
+    "goal -6 -1\n"
+    "level -10 -10 10 -10 10 10 -10 10\n"
+    "collectible 2.7 -2.5\n"
+    "collectible -2 -1\ncollectible -3 -1\ncollectible -4 -1\ncollectible -5 -1\n"
+    "polygon -4 1 4 point -4 -1 point 4 -1 point 4 1 point -4 1\n"
+    "polygon 4 3 4 point -4 -1 point 4 -1 point 4 1 point -4 1\n";
+
+TEST(LevelCheckReach, FriendAcrossFromAStepIsOutOfReachAndWarned) {
+    {
+        LevelReach reach(kStep);
+        ASSERT_TRUE(reach.Ready());
+        // From where the creature stands at the step's edge, no arc touches it.
+        for (const ReachArc& arc : reach.ArcsFrom(b2Vec2(-0.5f, -1.0f))) {
+            for (const b2Vec2& p : arc.centre) {
+                ASSERT_GE((p - b2Vec2(2.7f, -2.5f)).Length(), kHaloRadius + kFriendRadius)
+                    << "arc of kind " << static_cast<int>(arc.kind) << " from ("
+                    << arc.centre.front().x << ", " << arc.centre.front().y << ") at (" << p.x
+                    << ", " << p.y << ")";
+            }
+        }
+    }
+    const std::vector<Found> found = Check(kStep);
+    ASSERT_EQ(found.size(), 1u) << Describe(found);
+    EXPECT_EQ(found[0].line, 4);
+    EXPECT_FALSE(found[0].error);
+    EXPECT_NE(found[0].what.find("friend 0"), std::string::npos);
+    EXPECT_NE(found[0].what.find("out of reach"), std::string::npos);
+}
+
+}  // namespace
