@@ -80,9 +80,10 @@ SHAPES = dict(spawn="X Y", goal="X Y", bounds="X1 Y1 X2 Y2", friend="X Y", box="
               nodecor="no numbers", prop="NAME X Y [SCALE]", ground="X,Y X,Y X,Y ...")
 
 
-def source_lines(path, shown):
-    """The source's lines as text; a file that is not UTF-8 text is refused
-    with the line (and column) where it stops being so."""
+def source_lines(path, shown, problems):
+    """The source's lines as text. A line that is not UTF-8 is read as empty
+    and said in `problems` with its line and column; a file that is no text
+    at all is refused where it stops being text."""
     try:
         with open(path, "rb") as f:
             raw = f.read()
@@ -106,8 +107,7 @@ def source_lines(path, shown):
         if binary and stop >= 0:
             raise SourceError("%s:%d:%d: not a text file (a picture or a program?)" % (shown, lineno, stop + 1))
         out.append(text)
-    if bad:
-        raise SourceError(bad)
+    problems.extend(bad)
     if out and out[-1] == "":
         out.pop()  # after the last newline
     return out
@@ -129,7 +129,8 @@ def parse_source(path, shown=None):
               lines=dict(friends=[], spikes=[], clouds=[], rotaters=[], props=[], ground=[]))
     problems = []
     seen = set()
-    for lineno, line in enumerate(source_lines(path, shown), 1):
+    broken_friends = 0  # friend lines already refused: not counted twice
+    for lineno, line in enumerate(source_lines(path, shown, problems), 1):
         words = _words(line)
         if not words:
             continue
@@ -233,10 +234,11 @@ def parse_source(path, shown=None):
                 lv["lines"]["friends"].append(lineno)
         except SourceError as e:
             problems.extend(e.problems)
+            broken_friends += key == "friend"
     for need in ("spawn", "goal", "bounds"):
         if lv[need] is None and need not in seen:
             problems.append("%s: no %s (%s %s)" % (shown, need, need, SHAPES[need]))
-    if len(lv["friends"]) != 5:
+    if len(lv["friends"]) + broken_friends != 5:
         problems.append("%s: %d friends, a level has five" % (shown, len(lv["friends"])))
     if problems:
         raise SourceError(problems)
