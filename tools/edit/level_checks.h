@@ -19,7 +19,12 @@ struct Problem {
     int sourceLine = -1;  // 0-based line of the source it names, or -1
     bool placed = false;  // `at` marks it on the level
     Vec at;
+    int sourceColumn = -1;  // 1-based column of the word it names, or -1
 };
+
+// "01_06.txt:18:7: what": the problem as the designer reads it, naming the
+// source file opened, its line and column where it has them.
+std::string Located(const Problem& problem, const std::string& file);
 
 struct CheckResult {
     unsigned revision = 0;  // of the document checked
@@ -35,8 +40,10 @@ class LevelChecks {
     LevelChecks(std::string python, std::string builder, std::filesystem::path work,
                 std::filesystem::path dataDir);
     // Starts a check of the source text (a level named 0C_0L); an earlier
-    // check still running is waited for.
-    void Start(const std::string& text, const std::string& name, unsigned revision);
+    // check still running is waited for. `shown`: the source's name in the
+    // builder's words (default: the scratch copy's).
+    void Start(const std::string& text, const std::string& name, unsigned revision,
+               const std::string& shown = "");
     // The finished check, once; false while none is ready.
     bool Take(CheckResult* result);
     // Waits for the check under way, if any.
@@ -46,8 +53,10 @@ class LevelChecks {
   private:
     struct Built {
         unsigned revision = 0;
-        std::string level;  // the level text, empty when the builder refused
-        std::string error;  // what the builder said
+        std::string level;             // the level text, empty when the builder refused
+        std::string error;             // what the builder said
+        std::string shown;             // the name the builder gave the source
+        std::vector<int> sourceLines;  // each level line's 1-based source line, 0: none
     };
     CheckResult Finish(const Built& built) const;
 

@@ -210,17 +210,34 @@ bool LevelDocument::Move(std::size_t item, Vec by) {
 }
 
 bool LevelDocument::Delete(std::size_t item) {
-    if (item >= items.size()) {
+    return item < items.size() && DeleteLine(items[item].line);
+}
+
+bool LevelDocument::DeleteLine(std::size_t line) {
+    if (line >= lines.size()) {
+        return false;
+    }
+    const LineParts parts = Split(lines[line]);
+    if (parts.body.empty()) {
+        return false;  // nothing but a comment or blanks
+    }
+    std::vector<std::string> next = lines;
+    if (parts.tail.find('#') != std::string::npos) {
+        // The comment stays: it may say more than this statement.
+        next[line] = parts.lead + parts.tail.substr(parts.tail.find('#'));
+    } else {
+        next.erase(next.begin() + static_cast<std::ptrdiff_t>(line));
+    }
+    Commit(std::move(next));
+    return true;
+}
+
+bool LevelDocument::SetLine(std::size_t line, const std::string& text) {
+    if (line >= lines.size() || text.find('\n') != std::string::npos || lines[line] == text) {
         return false;
     }
     std::vector<std::string> next = lines;
-    const LineParts parts = Split(lines[items[item].line]);
-    if (parts.tail.find('#') != std::string::npos) {
-        // The comment stays: it may say more than this statement.
-        next[items[item].line] = parts.lead + parts.tail.substr(parts.tail.find('#'));
-    } else {
-        next.erase(next.begin() + static_cast<std::ptrdiff_t>(items[item].line));
-    }
+    next[line] = text;
     Commit(std::move(next));
     return true;
 }
