@@ -116,6 +116,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage("glorble-edit").c_str());
         return 1;
     }
+    // The window's icon and the shell's own pictures are read from the data
+    // folder, wherever the editor was started.
+    fs::current_path(setup.gameData, error);
     StartUp(appState);
     window.setVerticalSyncEnabled(false);
     if (fullScreen) {
