@@ -25,9 +25,15 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
             options.dataDir = args[++i];
         } else if (arg.rfind("--data=", 0) == 0 && arg.size() > 7) {
             options.dataDir = arg.substr(7);
+        } else if (arg == "--level" && i + 1 < args.size() && !args[i + 1].empty()) {
+            options.levelFile = args[++i];
+        } else if (arg.rfind("--level=", 0) == 0 && arg.size() > 8) {
+            options.levelFile = arg.substr(8);
         } else {
             options.action = LaunchOptions::Action::Mistake;
-            options.mistake = arg == "--data" ? "--data needs a folder" : "unknown option " + arg;
+            options.mistake = arg == "--data"    ? "--data needs a folder"
+                              : arg == "--level" ? "--level needs a level file"
+                                                 : "unknown option " + arg;
             return options;
         }
     }
@@ -35,13 +41,17 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: glorble [--fullscreen] [--data DIR]\n"
+    return "usage: glorble [--fullscreen] [--data DIR] [--level FILE]\n"
            "       glorble --help | --version\n"
            "\n"
            "Steer a soft little creature that clings to floors, walls and ceilings.\n"
            "\n"
            "  --fullscreen  start full-screen (F switches at any time)\n"
            "  --data DIR    read the game's data from DIR\n"
+           "  --level FILE  play the level file FILE alone, without the menus, and quit\n"
+           "                after its finish or when it is left from its menu (its\n"
+           "                pictures are read from the data folder, by default the one\n"
+           "                that holds FILE as 0C/0C_0L.lvl)\n"
            "  --help        show this and quit\n"
            "  --version     show the version and quit\n"
            "\n"

@@ -10,6 +10,7 @@ struct LaunchOptions {
     Action action = Action::Play;
     bool fullScreen = false;  // start full-screen, as the F key would
     std::string dataDir;      // empty: look for the data
+    std::string levelFile;    // a level file played alone, without the menus; empty: the game
     std::string mistake;      // what was wrong, for Action::Mistake
 };
 

@@ -20,6 +20,7 @@ struct Case {
     Action action;
     bool fullScreen;
     std::string dataDir;
+    std::string levelFile = "";
 };
 
 class CommandLineTest : public ::testing::TestWithParam<Case> {};
@@ -30,6 +31,7 @@ TEST_P(CommandLineTest, Reads) {
     EXPECT_EQ(options.action, c.action);
     EXPECT_EQ(options.fullScreen, c.fullScreen);
     EXPECT_EQ(options.dataDir, c.dataDir);
+    EXPECT_EQ(options.levelFile, c.levelFile);
     EXPECT_EQ(options.mistake.empty(), c.action != Action::Mistake);
 }
 
@@ -45,7 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Unknown", {"--fullscreen", "-x"}, Action::Mistake, true, ""},
         Case{"Positional", {"level.lvl"}, Action::Mistake, false, ""},
         Case{"DataWithoutFolder", {"--data"}, Action::Mistake, false, ""},
-        Case{"DataEmpty", {"--data="}, Action::Mistake, false, ""}),
+        Case{"DataEmpty", {"--data="}, Action::Mistake, false, ""},
+        Case{"Level",
+             {"--level", "my level.lvl", "--data", "d"},
+             Action::Play,
+             false,
+             "d",
+             "my level.lvl"},
+        Case{"LevelJoined", {"--level=x/01_06.lvl"}, Action::Play, false, "", "x/01_06.lvl"},
+        Case{"LevelWithoutFile", {"--level"}, Action::Mistake, false, ""},
+        Case{"LevelEmpty", {"--level="}, Action::Mistake, false, ""}),
     [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 TEST(DataFolder, NeedsBothBindingFilesAndIsLookedForInOrder) {
