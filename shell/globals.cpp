@@ -38,6 +38,16 @@ struct WindowHolder {
             Build();
         }
     }
+    bool Reach() {
+        if (!reachable) {
+            const DisplayConnection display;
+            reachable = display.Open();
+            if (reachable && !windowDeferred) {
+                Build();
+            }
+        }
+        return reachable;
+    }
     void Build() {
         if (reachable && !built) {
             new (storage) sf::RenderWindow();
@@ -61,6 +71,10 @@ sf::RenderWindow& window = *std::launder(reinterpret_cast<sf::RenderWindow*>(win
 
 bool WindowAvailable() {
     return windowHolder.reachable;
+}
+
+bool ReachDisplayAgain() {
+    return windowHolder.Reach();
 }
 
 void DeferWindow() {
