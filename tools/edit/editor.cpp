@@ -848,6 +848,8 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
                 break;
             case sf::Keyboard::Z:
                 if (key.shift ? doc.Redo() : doc.Undo()) {
+                    // The statements may be others now: nothing stays selected.
+                    Select(std::nullopt);
                     message = key.shift ? "redone (Ctrl+Z undoes)" : "undone (Ctrl+Y redoes)";
                     AfterChange();
                 } else {
@@ -856,6 +858,7 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
                 break;
             case sf::Keyboard::Y:
                 if (doc.Redo()) {
+                    Select(std::nullopt);
                     message = "redone (Ctrl+Z undoes)";
                     AfterChange();
                 } else {

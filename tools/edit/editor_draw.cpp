@@ -470,7 +470,11 @@ void Editor::DrawHelp(sf::RenderTarget& t) const {
     shade.setFillColor(sf::Color(0, 0, 0, 215));
     t.draw(shade);
     const auto& lines = HelpLines();
-    const unsigned size = height >= 900.0f ? 20 : 14;
+    // Every line fits the window: the text gets smaller before it runs off.
+    const float rows = static_cast<float>(lines.size() + 2);
+    const float fits = (height - 12.0f) / rows / 1.35f;
+    const unsigned size =
+        static_cast<unsigned>(std::min(height >= 900.0f ? 20.0f : 14.0f, std::floor(fits)));
     const float step = static_cast<float>(size) * 1.35f;
     float y = std::max(10.0f, (height - step * static_cast<float>(lines.size() + 2)) / 2.0f);
     const float x = std::max(10.0f, width / 2.0f - static_cast<float>(size) * 25.0f);

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         source = (fs::path(GLORBLE_SOURCE_DIR) / "levels" / "src" / "01_01.txt").string();
     }
     edit::EditorSetup setup;
-    setup.source = fs::absolute(source);
+    setup.source = fs::absolute(source).lexically_normal();
     if (!IsLevelName(setup.source.stem().string())) {
         std::fprintf(stderr,
                      "glorble-edit: %s: a level source is named 0C_0L.txt (chapter 1 to 5)\n",
