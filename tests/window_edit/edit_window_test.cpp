@@ -187,6 +187,17 @@ TEST_F(EditWindowTest, MoveAFriendSaveRebuildAndTestPlay) {
 
     keys.Send(w, "Escape");
     ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt - clean"), 0u) << "last title: " << lastTitle;
+
+    // Shift+P plays from the mouse; the level built in the scratch data keeps
+    // the source's spawn.
+    keys.Move(w, 200, 150, 0);
+    keys.Send(w, "p", true, ShiftMask);
+    ASSERT_NE(WaitForTitle("glorble-edit: test play 01_01"), 0u) << "last title: " << lastTitle;
+    keys.Send(w, "Escape");
+    ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt - clean"), 0u) << "last title: " << lastTitle;
+    EXPECT_NE(ReadFile(data / "01" / "01_01.lvl").find("\nspawn 4.8 3.1\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(data / "mouse")) << "the copy played from the mouse stays behind";
+
     keys.Send(w, "q", true, ControlMask);
     EXPECT_EQ(WaitForExit(), 0);
 }
