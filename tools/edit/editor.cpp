@@ -105,20 +105,6 @@ bool Editor::Open(std::string* error) {
         if (!doc.Load(setup.source.string(), error)) {
             return false;
         }
-        // No text holds a zero byte: a picture or a program opened by mistake.
-        const std::string text = doc.Text();
-        const std::size_t zero = text.find('\0');
-        if (zero != std::string::npos) {
-            const std::size_t lineStart = text.rfind('\n', zero);
-            const std::size_t column = lineStart == std::string::npos ? zero + 1 : zero - lineStart;
-            *error =
-                setup.source.string() + ":" +
-                std::to_string(std::count(text.begin(),
-                                          text.begin() + static_cast<std::ptrdiff_t>(zero), '\n') +
-                               1) +
-                ":" + std::to_string(column) + ": not a text file (a picture or a program?)";
-            return false;
-        }
     } else {
         doc.SetText("");
         doc.Replace(NewLevelTemplate());

@@ -1,5 +1,6 @@
 #include "tools/edit/level_document.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -96,9 +97,21 @@ bool LevelDocument::Load(const std::string& path, std::string* error) {
         *error = "cannot read " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    SetText(text.str());
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
+    // No text holds a zero byte: a picture or a program opened by mistake.
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string::npos) {
+        const std::size_t lineStart = text.rfind('\n', zero);
+        const std::size_t column = lineStart == std::string::npos ? zero + 1 : zero - lineStart;
+        const auto line =
+            std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), '\n') + 1;
+        *error = path + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                 ": not a text file (a picture or a program?)";
+        return false;
+    }
+    SetText(text);
     return true;
 }
 

@@ -27,6 +27,7 @@ class LevelDocument {
   public:
     void SetText(const std::string& text);  // clears the history
     std::string Text() const;
+    // False with "PATH:LINE:COLUMN: not a text file" for a file holding a zero byte.
     bool Load(const std::string& path, std::string* error);
     bool Save(const std::string& path, std::string* error);
     // Whether the text differs from what was last loaded or saved.

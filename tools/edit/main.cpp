@@ -18,6 +18,7 @@
 #include "shell/display.h"
 #include "shell/globals.h"
 #include "tools/edit/editor.h"
+#include "tools/edit/level_document.h"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +98,13 @@ int main(int argc, char** argv) {
                      "glorble-edit: %s: a level source is named 0C_0L.txt (chapter 1 to 5)\n",
                      source.c_str());
         return 2;
+    }
+    // A file that is no source is said before any window opens.
+    std::string unreadable;
+    if (fs::exists(setup.source) &&
+        !edit::LevelDocument().Load(setup.source.string(), &unreadable)) {
+        std::fprintf(stderr, "glorble-edit: %s\n", unreadable.c_str());
+        return 1;
     }
     const std::string found = FindData(data);
     if (found.empty()) {
