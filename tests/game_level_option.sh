@@ -33,22 +33,24 @@ leave() {  # leave LEVEL STDERR_FILE: plays it, leaves it from the menu; the exi
     (exec -a "$name" "$game" --level "$1") 2>"$2" &
     local pid=$!
     pids+=("$pid")
-    local id
-    id=$(timeout 30 xdotool search --sync --classname "^$name\$" 2>/dev/null | head -1)
-    if [ -z "$id" ]; then
-        echo "no window for $1"
-        return 99
-    fi
-    sleep 1.5  # the level is entered and drawn
-    xdotool key --window "$id" Escape
-    sleep 0.5
-    xdotool key --window "$id" Return
-    for _ in $(seq 300); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            return $?
+    # Escape and Enter are sent again while the game runs, in case the first
+    # ones came before the level was there to take them.
+    sleep 1.5
+    for _ in $(seq 10); do
+        local id
+        id=$(xdotool search --classname "^$name\$" 2>/dev/null | head -1)
+        if [ -n "$id" ]; then
+            xdotool key --window "$id" Escape 2>/dev/null
+            sleep 0.5
+            xdotool key --window "$id" Return 2>/dev/null
         fi
-        sleep 0.1
+        for _ in $(seq 30); do
+            if ! kill -0 "$pid" 2>/dev/null; then
+                wait "$pid"
+                return $?
+            fi
+            sleep 0.1
+        done
     done
     return 98
 }
