@@ -76,6 +76,11 @@ void LevelScene::MarkLevelDone(ProgressTable& progress) {
 }
 
 void LevelScene::AdvanceLevel(ProgressTable& progress) {
+    if (progress.Current() == nullptr) {
+        // A level in no chapter (played alone): its finish leaves it.
+        sceneStack.Pop();
+        return;
+    }
     if (progress.currentLevel < kLevelsPerChapter) {
         progress.currentLevel += 1;
     } else if (progress.currentChapter < kChapterCount) {

@@ -9,6 +9,7 @@
 
 #include "input/key_state.h"
 #include "input/own_bindings.h"
+#include "level/level_scene.h"
 #include "menus/title_menu_scene.h"
 #include "shell/globals.h"
 #include "shell/scene.h"
@@ -244,6 +245,20 @@ void LowerVolume() {
     }
 }
 
+namespace {
+
+int RunUntilQuit() {
+    while (appState.running) {
+        RunPass(appState);
+    }
+    // The last pass may have filled the caches again after the run ended.
+    imageCache.Clear();
+    soundCache.Clear();
+    return 0;
+}
+
+}  // namespace
+
 int RunGame(bool fullScreen) {
     UseOwnBindings(true);
     // The title's pictures decode while the window opens, for the size it
@@ -255,11 +270,17 @@ int RunGame(bool fullScreen) {
         ToggleFullScreen(appState);
     }
     sceneStack.Switch(newMenuScene, "01/01_01.lvl", "Game/menu.input");
-    while (appState.running) {
-        RunPass(appState);
+    return RunUntilQuit();
+}
+
+int RunLevelAlone(const std::string& levelFile, bool fullScreen) {
+    StartUp(appState);
+    if (fullScreen) {
+        ToggleFullScreen(appState);
     }
-    // The last pass may have filled the caches again after the run ended.
-    imageCache.Clear();
-    soundCache.Clear();
-    return 0;
+    // In no chapter: the finish leaves the level instead of entering the next.
+    progressTable = ProgressTable{};
+    // The level is the only scene: leaving it ends the run.
+    sceneStack.Push(levelScene, levelFile, "Game/level.input");
+    return RunUntilQuit();
 }

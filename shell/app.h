@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <SFML/Window/ContextSettings.hpp>
 #include <SFML/Window/Event.hpp>
 #include <vector>
@@ -50,6 +52,9 @@ constexpr sf::Keyboard::Key kFasterKey = sf::Keyboard::PageUp;
 // The whole program: start-up (full-screen if asked), the title menu, the
 // loop; returns 0.
 int RunGame(bool fullScreen = false);
+// A level file played alone (glorble --level): no menus, a fresh progress;
+// the run ends after the level's finish or when it is left from its menu.
+int RunLevelAlone(const std::string& levelFile, bool fullScreen = false);
 
 // Window events reach the game through here: first any events handed in by a
 // test or the replay tool, then the window's own. Every event taken also

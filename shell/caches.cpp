@@ -22,6 +22,9 @@ ImageCache::ImageCache()
     : images([this](Picture& picture, const std::string& path) { Load(picture, path); }) {}
 
 void ImageCache::Load(Picture& picture, const std::string& path) {
+    if (withoutTextures) {
+        return;
+    }
     const bool halve = Halves(path);
     std::unique_ptr<PictureDecoder::Decoded> decoded = decoder.Take(path);
     // A file the workers could not decode is tried again here, where the
@@ -46,6 +49,9 @@ void ImageCache::Load(Picture& picture, const std::string& path) {
 }
 
 void ImageCache::Prefetch(const std::vector<std::string>& paths) {
+    if (withoutTextures) {
+        return;
+    }
     std::vector<std::string> wanted;
     for (const std::string& path : paths) {
         // A missing file is left to GetImage, which reports it once; a pipe

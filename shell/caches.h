@@ -93,6 +93,10 @@ class ImageCache {
     // loaded are loaded again in place when that changes.
     void SetWindowWidth(unsigned width);
     static constexpr unsigned kHalvingWidth = 1280;
+    // A run that draws nothing (the replay tool without a display): pictures
+    // are never read nor handed to the graphics driver, which needs a display.
+    // Every texture stays empty, as a missing picture's does.
+    void LeaveTexturesEmpty() { withoutTextures = true; }
     sf::Texture* GetImage(const std::string& path, CacheLifetime lifetime = CacheLifetime::Run) {
         return &images.Get(path, lifetime)->texture;
     }
@@ -124,6 +128,7 @@ class ImageCache {
     PathCache<Picture> images;
     std::set<std::string> halvable;
     bool smallWindow = false;
+    bool withoutTextures = false;
 };
 
 class SoundCache {

@@ -50,9 +50,14 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
                 options.mistake = kSpeedMistake;
                 return options;
             }
+        } else if (arg == "--level" && i + 1 < args.size() && !args[i + 1].empty()) {
+            options.levelFile = args[++i];
+        } else if (arg.rfind("--level=", 0) == 0 && arg.size() > 8) {
+            options.levelFile = arg.substr(8);
         } else {
             options.action = LaunchOptions::Action::Mistake;
             options.mistake = arg == "--data"    ? "--data needs a folder"
+                              : arg == "--level" ? "--level needs a level file"
                               : arg == "--speed" ? kSpeedMistake
                                                  : "unknown option " + arg;
             return options;
@@ -62,7 +67,7 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: glorble [--fullscreen] [--data DIR] [--speed PERCENT]\n"
+    return "usage: glorble [--fullscreen] [--data DIR] [--speed PERCENT] [--level FILE]\n"
            "       glorble --help | --version\n"
            "\n"
            "Steer a soft little creature that clings to floors, walls and ceilings.\n"
@@ -70,6 +75,10 @@ std::string UsageText() {
            "  --fullscreen     start full-screen (F switches at any time)\n"
            "  --data DIR       read the game's data from DIR\n"
            "  --speed PERCENT  game speed: 100 (the default), 90, 80, 70, 60 or 50\n"
+           "  --level FILE     play the level file FILE alone, without the menus, and quit\n"
+           "                   after its finish or when it is left from its menu (its\n"
+           "                   pictures are read from the data folder, by default the one\n"
+           "                   that holds FILE as 0C/0C_0L.lvl)\n"
            "  --help           show this and quit\n"
            "  --version        show the version and quit\n"
            "\n"

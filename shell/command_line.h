@@ -11,6 +11,7 @@ struct LaunchOptions {
     bool fullScreen = false;  // start full-screen, as the F key would
     std::string dataDir;      // empty: look for the data
     int speed = 100;          // game speed in percent (--speed)
+    std::string levelFile;    // a level file played alone, without the menus; empty: the game
     std::string mistake;      // what was wrong, for Action::Mistake
 };
 

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -24,12 +25,13 @@ namespace {
 bool windowDeferred = false;  // constant-initialised: set before any global is built
 
 struct WindowHolder {
-    DisplayConnection display;
+    std::optional<DisplayConnection> display;
     alignas(sf::RenderWindow) unsigned char storage[sizeof(sf::RenderWindow)];
     bool reachable = false;
     bool built = false;
     WindowHolder() {
-        reachable = display.Open();
+        display.emplace();
+        reachable = display->Open();
         if (!reachable) {
             // Without a display the program only says why and ends. The sound
             // objects built next open an audio device; the null one does, where
@@ -38,6 +40,16 @@ struct WindowHolder {
         } else if (!windowDeferred) {
             Build();
         }
+    }
+    bool Reach() {
+        if (!reachable) {
+            display.emplace();
+            reachable = display->Open();
+            if (reachable && !windowDeferred) {
+                Build();
+            }
+        }
+        return reachable;
     }
     void Build() {
         if (reachable && !built) {
@@ -62,6 +74,10 @@ sf::RenderWindow& window = *std::launder(reinterpret_cast<sf::RenderWindow*>(win
 
 bool WindowAvailable() {
     return windowHolder.reachable;
+}
+
+bool ReachDisplayAgain() {
+    return windowHolder.Reach();
 }
 
 void DeferWindow() {

@@ -19,6 +19,10 @@ extern sf::RenderWindow& window;
 // False when the display could not be reached at start: `window` was never
 // built then, and nothing that draws or loads pictures may run.
 bool WindowAvailable();
+// A display found after start (DISPLAY pointed at a server started since, as
+// the replay tool's stand-in): tried again, and the window built if it is
+// reached. What WindowAvailable says from then on.
+bool ReachDisplayAgain();
 // Called before the globals are built, it leaves the window to BuildWindow
 // (StartUp calls it); any other program has its window built with them.
 void DeferWindow();

@@ -38,6 +38,20 @@ int main(int argc, char** argv) {
             break;
     }
 
+    // A level played alone is named from where the game was started; a file
+    // that cannot be opened at all is a mistake on the command line (what it
+    // holds is the level's business: a bad level plays silently as it can).
+    std::string level;
+    if (!options.levelFile.empty()) {
+        std::error_code error;
+        level = std::filesystem::absolute(options.levelFile, error).string();
+        if (!std::filesystem::is_regular_file(level, error) || access(level.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "glorble: cannot read the level file %s\n",
+                         options.levelFile.c_str());
+            return 1;
+        }
+    }
+
     // Everything is read relative to the working directory: go where the data is.
     std::vector<std::string> looked;
     if (!options.dataDir.empty()) {
@@ -45,6 +59,11 @@ int main(int argc, char** argv) {
     } else {
         std::error_code error;
         looked = DataFolderCandidates(std::filesystem::current_path(error).string(), ProgramDir());
+        if (!level.empty()) {
+            // A built level (DATA/0C/0C_0L.lvl) names its pictures in its own data folder.
+            looked.insert(looked.begin(),
+                          std::filesystem::path(level).parent_path().parent_path().string());
+        }
     }
     bool found = false;
     for (const std::string& folder : looked) {
@@ -67,5 +86,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetGameSpeed(options.speed);
-    return RunGame(options.fullScreen);
+    return level.empty() ? RunGame(options.fullScreen) : RunLevelAlone(level, options.fullScreen);
 }

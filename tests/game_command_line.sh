@@ -13,6 +13,10 @@ cd "$scratch" || exit 1
 expect 0 "usage: glorble" -- env -u DISPLAY "$game" --help
 expect 0 "Game/level.input" -- env -u DISPLAY "$game" --help
 expect 0 "^Glorble 1.0$" -- env -u DISPLAY "$game" --version
+expect 0 "--level FILE" -- env -u DISPLAY "$game" --help
+expect 2 "--level needs a level file" -- "$game" --level
+expect 1 "cannot read the level file nowhere.lvl" -- "$game" --data "$data" --level nowhere.lvl
+expect 1 "cannot read the level file $scratch" -- "$game" --data "$data" --level "$scratch"
 expect 2 "unknown option --bogus" -- "$game" --bogus
 expect 2 "usage: glorble" -- "$game" --fullscreen extra
 expect 2 "speed takes 50, 60, 70, 80, 90 or 100" -- "$game" --speed 45
@@ -27,6 +31,8 @@ expect_alone 1 "cannot open the display (DISPLAY is not set)" -- \
     env -u DISPLAY -u ALSOFT_DRIVERS "$game" --data "$data"
 expect_alone 1 "cannot open the display :9999" -- \
     env -u ALSOFT_DRIVERS DISPLAY=:9999 "$game" --data "$data"
+expect_alone 1 "cannot open the display (DISPLAY is not set)" -- \
+    env -u DISPLAY -u ALSOFT_DRIVERS "$game" --level "$data/01/01_01.lvl"
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi

@@ -43,6 +43,14 @@ class LevelSequenceTest : public InTempDir, public ::testing::WithParamInterface
         progressTable = saved;
         InTempDir::TearDown();
     }
+    // The level over the menu, finished: marked done, then left for what comes next.
+    static void Finish(ProgressTable& progress, MenuStandIn& menu) {
+        progressTable = progress;
+        sceneStack.Push(menu, "01/01_01.lvl", "Game/menu.input");
+        sceneStack.Push(levelScene, "x.lvl", "Game/level.input");
+        levelScene.MarkLevelDone(progress);
+        levelScene.AdvanceLevel(progress);
+    }
     ProgressTable saved;
 };
 
@@ -56,14 +64,8 @@ TEST_P(LevelSequenceTest, FinishingALevel) {
     }
     progress.currentChapter = c.chapter;
     progress.currentLevel = c.level;
-    progressTable = progress;
-
     MenuStandIn menu;
-    sceneStack.Push(menu, "01/01_01.lvl", "Game/menu.input");
-    sceneStack.Push(levelScene, "x.lvl", "Game/level.input");
-
-    levelScene.MarkLevelDone(progress);
-    levelScene.AdvanceLevel(progress);
+    Finish(progress, menu);
 
     EXPECT_TRUE(progress.records[c.chapter - 1][c.level - 1].completed);
     for (int ch = 1; ch <= kChapterCount; ++ch) {
@@ -87,6 +89,27 @@ TEST_P(LevelSequenceTest, FinishingALevel) {
         EXPECT_EQ(sceneStack.Top(), &menu);
         EXPECT_EQ(menu.activated, 1);
         EXPECT_EQ(levelScene.world, nullptr);
+    }
+}
+
+// glorble --level: a level in no chapter leaves at its finish, enters no
+// other level and marks no progress.
+using LevelAloneTest = LevelSequenceTest;
+TEST_F(LevelAloneTest, FinishingALevelInNoChapterLeavesIt) {
+    ProgressTable progress;
+    MenuStandIn menu;
+    Finish(progress, menu);
+
+    EXPECT_EQ(sceneStack.Top(), &menu);
+    EXPECT_EQ(sceneStack.Size(), 1u);
+    EXPECT_EQ(levelScene.world, nullptr);
+    EXPECT_EQ(progress.currentChapter, 0);
+    EXPECT_EQ(progress.currentLevel, 0);
+    EXPECT_FALSE(progress.gameFinished);
+    for (const auto& chapter : progress.records) {
+        for (const LevelRecord& record : chapter) {
+            EXPECT_FALSE(record.completed);
+        }
     }
 }
 

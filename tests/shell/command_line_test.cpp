@@ -21,6 +21,7 @@ struct Case {
     bool fullScreen;
     std::string dataDir;
     int speed = 100;
+    std::string levelFile = "";
 };
 
 class CommandLineTest : public ::testing::TestWithParam<Case> {};
@@ -34,6 +35,7 @@ TEST_P(CommandLineTest, Reads) {
     if (c.action == Action::Play) {
         EXPECT_EQ(options.speed, c.speed);
     }
+    EXPECT_EQ(options.levelFile, c.levelFile);
     EXPECT_EQ(options.mistake.empty(), c.action != Action::Mistake);
 }
 
@@ -57,7 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SpeedOffStep", {"--speed=75"}, Action::Mistake, false, ""},
         Case{"SpeedAboveFull", {"--speed", "110"}, Action::Mistake, false, ""},
         Case{"SpeedWord", {"--speed", "half"}, Action::Mistake, false, ""},
-        Case{"SpeedMissing", {"--speed"}, Action::Mistake, false, ""}),
+        Case{"SpeedMissing", {"--speed"}, Action::Mistake, false, ""},
+        Case{"Level",
+             {"--level", "my level.lvl", "--data", "d"},
+             Action::Play,
+             false,
+             "d",
+             100,
+             "my level.lvl"},
+        Case{"LevelJoined", {"--level=x/01_06.lvl"}, Action::Play, false, "", 100, "x/01_06.lvl"},
+        Case{"LevelWithoutFile", {"--level"}, Action::Mistake, false, ""},
+        Case{"LevelEmpty", {"--level="}, Action::Mistake, false, ""}),
     [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 TEST(DataFolder, NeedsBothBindingFilesAndIsLookedForInOrder) {

@@ -103,6 +103,22 @@ class XKeyboard {
     void Release(::Window w, int x, int y, unsigned button = Button1) {
         SendButton(w, ButtonRelease, x, y, button, Button1Mask << (button - Button1));
     }
+    // What a window manager sends when the window's close button is clicked.
+    void Close(::Window w) {
+        if (display == nullptr) {
+            return;
+        }
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, w, False, NoEventMask, &event);
+        XSync(display, False);
+    }
     // A press, a few steps of motion and a release: a drag from one point to another.
     void Drag(::Window w, int x0, int y0, int x1, int y1) {
         Press(w, x0, y0);

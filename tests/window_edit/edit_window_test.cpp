@@ -1,6 +1,7 @@
 // The level editor driven through its window by key and mouse events: a
 // friend dragged to a new place, the source saved, the level rebuilt and
-// checked, test play on the level scene and back to the editor with Esc.
+// checked, test play on the level scene and back to the editor with Esc;
+// unsaved changes kept through the window's close, Ctrl+Q and a kill.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kEditor = std::string(GLORBLE_BINARY_DIR) + "/tools/edit/glorble-edit";
 const std::string kCheck = std::string(GLORBLE_BINARY_DIR) + "/tools/check/glorble-check";
-constexpr double kPatience = 30.0;  // seconds: the first build draws the ground
+constexpr double kPatience =
+    90.0;  // seconds: the first build draws the ground, on a loaded machine
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -106,6 +108,36 @@ class EditWindowTest : public ::testing::Test {
         return shot;
     }
 
+    // The first friend (9, 3) dragged one metre right; the editor opens
+    // showing the bounds whole.
+    void DragFirstFriend(::Window w) {
+        const edit::EditView view = edit::FitView({-1, -9}, {47, 8}, {960, 620});
+        const sf::Vector2f from = view.ToScreen({9.0, 3.0});
+        const sf::Vector2f to = view.ToScreen({10.0, 3.0});
+        keys.Drag(w, static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x),
+                  static_cast<int>(to.y));
+    }
+
+    // The editor's exit status once it has ended, or -1 if it has not within
+    // `seconds`.
+    int WaitForExit(double seconds = kPatience) {
+        int status = 0;
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            if (waitpid(editor, &status, WNOHANG) == editor) {
+                editor = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
+    bool RecoveryCopies() const {
+        const fs::path folder = root / "work" / "recovery";
+        return fs::exists(folder) && !fs::is_empty(folder);
+    }
+
     XKeyboard keys;
     fs::path root;
     fs::path source;
@@ -120,13 +152,7 @@ TEST_F(EditWindowTest, MoveAFriendSaveRebuildAndTestPlay) {
     ::Window w = WaitForTitle("glorble-edit: 01_01.txt - clean");
     ASSERT_NE(w, 0u) << "last title: " << lastTitle;
 
-    // The editor opens showing the bounds whole: the first friend (9, 3) is
-    // dragged one metre right.
-    const edit::EditView view = edit::FitView({-1, -9}, {47, 8}, {960, 620});
-    const sf::Vector2f from = view.ToScreen({9.0, 3.0});
-    const sf::Vector2f to = view.ToScreen({10.0, 3.0});
-    keys.Drag(w, static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x),
-              static_cast<int>(to.y));
+    DragFirstFriend(w);
     ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt * - clean"), 0u) << "last title: " << lastTitle;
 
     keys.Send(w, "s", true, ControlMask);
@@ -161,14 +187,72 @@ TEST_F(EditWindowTest, MoveAFriendSaveRebuildAndTestPlay) {
 
     keys.Send(w, "Escape");
     ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt - clean"), 0u) << "last title: " << lastTitle;
+
+    // Shift+P plays from the mouse; the level built in the scratch data keeps
+    // the source's spawn.
+    keys.Move(w, 200, 150, 0);
+    keys.Send(w, "p", true, ShiftMask);
+    ASSERT_NE(WaitForTitle("glorble-edit: test play 01_01"), 0u) << "last title: " << lastTitle;
+    keys.Send(w, "Escape");
+    ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt - clean"), 0u) << "last title: " << lastTitle;
+    EXPECT_NE(ReadFile(data / "01" / "01_01.lvl").find("\nspawn 4.8 3.1\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(data / "mouse")) << "the copy played from the mouse stays behind";
+
     keys.Send(w, "q", true, ControlMask);
-    int status = -1;
-    const auto end = Clock::now() + std::chrono::duration<double>(kPatience);
-    while (Clock::now() < end && waitpid(editor, &status, WNOHANG) != editor) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(EditWindowTest, UnsavedChangesSurviveTheWindowsCloseCtrlQAndAKill) {
+    const std::string moved = [&] {
+        std::string text = original;
+        return text.replace(text.find("friend 9 3.0\n"), 13, "friend 10 3\n");
+    }();
+    const std::string changed = "glorble-edit: 01_01.txt * - clean";
+
+    // The window's close asks; Esc stays; closing again discards.
+    Start();
+    ::Window w = WaitForTitle("glorble-edit: 01_01.txt - clean");
+    ASSERT_NE(w, 0u) << "last title: " << lastTitle;
+    DragFirstFriend(w);
+    ASSERT_NE(WaitForTitle(changed), 0u) << "last title: " << lastTitle;
+    keys.Close(w);
+    EXPECT_EQ(WaitForExit(1.5), -1) << "closed with unsaved changes without asking";
+    keys.Send(w, "Escape");
+    keys.Close(w);
+    EXPECT_EQ(WaitForExit(1.5), -1) << "Esc did not cancel the question";
+    // Two Ctrl+Q quit whatever else was pressed between them: Ctrl alone, Tab.
+    keys.Send(w, "Escape");
+    keys.Send(w, "q", true, ControlMask);
+    keys.Send(w, "Control_L");
+    keys.Send(w, "Tab");
+    EXPECT_EQ(WaitForExit(1.0), -1);
+    keys.Send(w, "q", true, ControlMask);
+    ASSERT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadFile(source), original) << "discarded on the second Ctrl+Q";
+    EXPECT_FALSE(RecoveryCopies()) << "a discarded change leaves no recovery copy";
+
+    // Killed mid-edit a few seconds after a change: the change is offered on
+    // reopening; the close asks, Ctrl+S saves it and quits.
+    Start();
+    w = WaitForTitle("glorble-edit: 01_01.txt - clean");
+    ASSERT_NE(w, 0u) << "last title: " << lastTitle;
+    DragFirstFriend(w);
+    ASSERT_NE(WaitForTitle(changed), 0u) << "last title: " << lastTitle;
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // the autosave interval
+    ASSERT_TRUE(RecoveryCopies());
+    kill(editor, SIGKILL);
+    waitpid(editor, nullptr, 0);
     editor = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFile(source), original);
+    Start();
+    w = WaitForTitle(changed);
+    ASSERT_NE(w, 0u) << "the change was not offered again; last title: " << lastTitle;
+    keys.Close(w);
+    EXPECT_EQ(WaitForExit(1.5), -1);
+    keys.Send(w, "s", true, ControlMask);
+    ASSERT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadFile(source), moved);
+    EXPECT_FALSE(RecoveryCopies()) << "saved: the recovery copy goes";
 }
 
 }  // namespace

@@ -104,20 +104,6 @@ class WindowShellTest : public ::testing::Test {
                hints.max_height == height;
     }
 
-    // What a window manager sends when the close button is clicked.
-    void SendClose(XWindow w) const {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = w;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] =
-            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, w, False, NoEventMask, &event);
-        XFlush(display);
-    }
-
     // Runs main-loop passes until the condition holds; false if it still did
     // not after many seconds (the X server may be slow under a loaded machine).
     template <typename Condition>
@@ -333,7 +319,7 @@ TEST_F(WindowShellTest, ClosingTheWindowEndsTheRunAfterTheSceneSawIt) {
     sceneStack.Push(scene, "01/01_01.lvl", "Game/menu.input");
     GetImage("no-such-picture.png");
 
-    SendClose(GameWindow());
+    keyboard.Close(GameWindow());
     ASSERT_TRUE(RunPassesUntil([] { return !appState.running; }));
 
     ASSERT_FALSE(log.empty());
@@ -395,7 +381,7 @@ TEST_F(WindowShellTest, TheGameExitsWithZeroWhenItsWindowIsClosed) {
         EXPECT_TRUE(FixedSize(gameWindow, 960, 620));
         // Let the title menu run a little before it is closed.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        SendClose(gameWindow);
+        keyboard.Close(gameWindow);
         while (waitpid(child, &status, WNOHANG) == 0 && Clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

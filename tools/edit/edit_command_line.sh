@@ -14,6 +14,11 @@ expect 2 "usage: glorble-edit" -- "$edit" --bogus
 expect 2 "a level source is named 0C_0L.txt" -- "$edit" --data "$data" notes.txt
 expect 2 "a level source is named 0C_0L.txt" -- "$edit" --data "$data" 07_01.txt
 expect 1 "no game data (Game/menu.input) found in /nonexistent" -- "$edit" --data /nonexistent 01_01.txt
+# A picture renamed as a source: one line naming the file, line and column.
+cp "$data/Common/icon.png" 01_09.txt
+expect_alone 1 "glorble-edit: $scratch/01_09.txt:[0-9]*:[0-9]*: not a text file" -- \
+    env -u DISPLAY "$edit" --data "$data" --scratch "$scratch/work" 01_09.txt
+rm 01_09.txt
 expect 1 "glorble-edit: cannot open the display (DISPLAY is not set)" -- \
     env -u DISPLAY "$edit" --data "$data" --scratch "$scratch/work" 01_01.txt
 expect 1 "glorble-edit: cannot open the display :9999" -- \

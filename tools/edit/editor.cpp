@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include <SFML/System/Utf.hpp>
 
 #include "shell/app.h"
 #include "shell/globals.h"
@@ -19,6 +22,8 @@ namespace {
 
 // Within this many window pixels of a point, a click takes it.
 constexpr float kPickPixels = 10.0f;
+// How often unsaved changes are copied for recovery: what a crash can lose.
+constexpr std::chrono::seconds kAutosaveInterval{3};
 // Gravity settings V steps through: the default and the chapters' own.
 const Vec kGravities[] = {{0.0, 10.0}, {0.0, 6.0}, {0.0, 15.0}};
 
@@ -55,10 +60,12 @@ const std::vector<HelpLine>& HelpLines() {
         {"Right or middle drag", "pan"},
         {"Wheel,  + / -", "zoom at the mouse / at the centre"},
         {"Arrows", "move the selection 0.1 m (Shift: 1 m); nothing selected: pan"},
-        {"Tab / Shift+Tab", "select the next / previous statement"},
-        {"Delete, Backspace", "remove the selected corner, else the statement"},
+        {"Tab / Shift+Tab", "select the next / previous statement or refused line"},
+        {"Click a problem", "select the line it names (top right list)"},
+        {"Enter", "edit the selected line as text (Enter keeps it, Esc leaves it)"},
+        {"Delete, Backspace", "remove the selected corner, else the statement or line"},
         {"Insert", "add a corner after the selected one"},
-        {"1 2 3 4", "add a friend, spike, cloud, shuttle at the mouse"},
+        {"1 2 3 4", "add a friend, spike, cloud, shuttle (rotater) at the mouse"},
         {"5 6 7 8", "add a box, ground outline, frame, prop at the mouse"},
         {"9 / 0", "put the spawn / the goal at the mouse"},
         {"B", "select the bounds (made 20 x 12 m at the mouse when missing)"},
@@ -78,7 +85,7 @@ const std::vector<HelpLine>& HelpLines() {
         {"Home", "show the whole level"},
         {"F", "full screen on / off"},
         {"F1", "this help"},
-        {"Ctrl+Q", "quit (twice when there are unsaved changes)"},
+        {"Ctrl+Q, close", "quit; unsaved: asks (Ctrl+S save, Ctrl+Q discard, Esc stay)"},
     };
     return lines;
 }
@@ -86,7 +93,8 @@ const std::vector<HelpLine>& HelpLines() {
 Editor::Editor(EditorSetup s)
     : setup(std::move(s)),
       checks(setup.python, setup.builder, setup.scratch / "check", setup.scratch / "data"),
-      scratch(setup.scratch, setup.gameData) {}
+      scratch(setup.scratch, setup.gameData),
+      recovery(setup.scratch, setup.source) {}
 
 std::string Editor::LevelPath() const {
     return Name().substr(0, 2) + "/" + Name() + ".lvl";
@@ -102,6 +110,7 @@ bool Editor::Open(std::string* error) {
         doc.Replace(NewLevelTemplate());
         message = "new level from the template: Ctrl+S writes " + setup.source.string();
     }
+    OfferRecovery();
     if (!scratch.Prepare(Name(), error)) {
         return false;
     }
@@ -147,15 +156,87 @@ int Editor::Run() {
             HandleEvent(event);
         }
         PollChecks();
+        Autosave();
         Draw();
     }
     checks.Cancel();
     return 0;
 }
 
+void Editor::OfferRecovery() {
+    const std::optional<std::string> copy = recovery.Read();
+    if (!copy) {
+        return;
+    }
+    if (*copy == doc.Text()) {
+        recovery.Remove();
+        return;
+    }
+    // One undoable change: Ctrl+Z shows the source as it was saved.
+    doc.Replace(*copy);
+    recoveryRevision = doc.Revision();
+    recoveryWritten = std::chrono::steady_clock::now();
+    message =
+        "recovered the unsaved changes of an earlier session: Ctrl+S keeps them, Ctrl+Z "
+        "shows the source as saved";
+}
+
+void Editor::Autosave() {
+    if (!doc.Modified()) {
+        if (recoveryRevision != 0) {
+            recovery.Remove();
+            recoveryRevision = 0;
+        }
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (doc.Revision() == recoveryRevision || now - recoveryWritten < kAutosaveInterval) {
+        return;
+    }
+    if (recovery.Write(doc.Text())) {
+        recoveryRevision = doc.Revision();
+        recoveryWritten = now;
+    }
+}
+
+bool Editor::SaveSource() {
+    std::error_code ec;
+    fs::create_directories(setup.source.parent_path(), ec);  // a new level's folder
+    std::string error;
+    const bool saved = doc.Save(setup.source.string(), &error);
+    message = saved ? "saved " + setup.source.string() : error;
+    if (saved) {
+        recovery.Remove();
+        recoveryRevision = 0;
+    }
+    UpdateTitle();
+    return saved;
+}
+
+void Editor::AskToQuit() {
+    if (!doc.Modified()) {
+        Leave(false);
+    } else if (quitAsked) {
+        Leave(true);
+    } else {
+        quitAsked = true;
+        showHelp = false;
+        message =
+            "unsaved changes: Ctrl+S saves and quits, Ctrl+Q (or closing again) quits "
+            "without saving, Esc goes on editing";
+    }
+}
+
+void Editor::Leave(bool discard) {
+    if (discard || !doc.Modified()) {
+        recovery.Remove();
+    }
+    Quit();
+}
+
 void Editor::PollChecks() {
     if (checkWanted && !checks.Running()) {
-        checks.Start(doc.Text(), Name(), doc.Revision());
+        checks.Start(doc.Text(), Name(), doc.Revision(), setup.source.string());
         checkWanted = false;
     }
     CheckResult result;
@@ -188,6 +269,9 @@ void Editor::AfterChange() {
     if (selected && *selected >= doc.Items().size()) {
         selected.reset();
     }
+    if (selectedLine && *selectedLine >= doc.LineCount()) {
+        selectedLine.reset();
+    }
     if (selectedCorner && (!Selected() || *selectedCorner >= Selected()->points.size())) {
         selectedCorner.reset();
     }
@@ -214,6 +298,119 @@ const Statement& Editor::Shown(std::size_t item) const {
 void Editor::Select(std::optional<std::size_t> item) {
     selected = item;
     selectedCorner.reset();
+    selectedLine.reset();
+}
+
+std::optional<std::size_t> Editor::SelectedSourceLine() const {
+    if (Selected() != nullptr) {
+        return doc.Items()[*selected].line;
+    }
+    return selectedLine;
+}
+
+void Editor::SelectLine(std::size_t line) {
+    for (std::size_t i = 0; i < doc.Items().size(); ++i) {
+        if (doc.Items()[i].line == line) {
+            Select(i);
+            message = Describe(i);
+            return;
+        }
+    }
+    Select(std::nullopt);
+    if (line < doc.LineCount()) {
+        selectedLine = line;
+        message = DescribeLine(line);
+    }
+}
+
+void Editor::SelectProblem(std::size_t problem) {
+    if (problem >= checked.problems.size()) {
+        return;
+    }
+    const Problem& p = checked.problems[problem];
+    if (p.sourceLine >= 0 && static_cast<std::size_t>(p.sourceLine) < doc.LineCount()) {
+        SelectLine(static_cast<std::size_t>(p.sourceLine));
+        message = Located(p, setup.source.filename().string()) + "   (" + message + ")";
+    } else {
+        message = Located(p, setup.source.filename().string());
+    }
+}
+
+void Editor::StepSelection(bool back) {
+    // Every statement and every line the editor cannot read, in source order.
+    std::vector<std::size_t> stops;
+    for (const Item& item : doc.Items()) {
+        stops.push_back(item.line);
+    }
+    for (const LineProblem& problem : doc.Problems()) {
+        stops.push_back(problem.line);
+    }
+    if (stops.empty()) {
+        return;
+    }
+    std::sort(stops.begin(), stops.end());
+    const std::optional<std::size_t> now = SelectedSourceLine();
+    std::size_t next = back ? stops.back() : stops.front();
+    if (now) {
+        if (back) {
+            const auto it = std::lower_bound(stops.begin(), stops.end(), *now);
+            next = it == stops.begin() ? stops.back() : *(it - 1);
+        } else {
+            const auto it = std::upper_bound(stops.begin(), stops.end(), *now);
+            next = it == stops.end() ? stops.front() : *it;
+        }
+    }
+    SelectLine(next);
+}
+
+void Editor::StartTextEdit() {
+    const std::optional<std::size_t> line = SelectedSourceLine();
+    if (!line || *line >= doc.LineCount()) {
+        message = "select a statement or a line first (Tab, or click a problem)";
+        return;
+    }
+    editingLine = line;
+    editText = doc.Line(*line);
+}
+
+void Editor::TextEditKey(const sf::Event::KeyEvent& key) {
+    const std::size_t line = *editingLine;
+    switch (key.code) {
+        case sf::Keyboard::Enter:
+            editingLine.reset();
+            if (doc.SetLine(line, editText)) {
+                AfterChange();
+                SelectLine(line);
+            }
+            break;
+        case sf::Keyboard::Escape:
+            editingLine.reset();
+            message = "the line is left as it was";
+            break;
+        case sf::Keyboard::BackSpace:
+            // One character: its UTF-8 continuation bytes with it.
+            while (!editText.empty() &&
+                   (static_cast<unsigned char>(editText.back()) & 0xC0) == 0x80) {
+                editText.pop_back();
+            }
+            if (!editText.empty()) {
+                editText.pop_back();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+std::string Editor::DescribeLine(std::size_t line) const {
+    std::string what = "makes no statement";
+    for (const LineProblem& problem : doc.Problems()) {
+        if (problem.line == line) {
+            what = problem.what;
+        }
+    }
+    return "line " + std::to_string(line + 1) + " (" + what + "): " + doc.Line(line) +
+           "   Enter edits it, Delete removes it";
 }
 
 std::string Editor::Describe(std::size_t item) const {
@@ -281,7 +478,15 @@ std::optional<std::size_t> Editor::ItemAt(Vec p) const {
 void Editor::HandleEvent(const sf::Event& event) {
     switch (event.type) {
         case sf::Event::Closed:
-            Quit();
+            AskToQuit();
+            break;
+        case sf::Event::TextEntered:
+            // Typed into a line edited as text; control characters are keys.
+            if (editingLine && event.text.unicode >= 32 && event.text.unicode != 127) {
+                std::string bytes;
+                sf::Utf8::encode(event.text.unicode, std::back_inserter(bytes));
+                editText += bytes;
+            }
             break;
         case sf::Event::Resized:
             view.size = {event.size.width, event.size.height};
@@ -330,6 +535,10 @@ void Editor::MousePressed(const sf::Event::MouseButtonEvent& button) {
         grab.what = Grab::What::Pan;
         return;
     }
+    if (const std::optional<std::size_t> problem = ProblemAt(mouse)) {
+        SelectProblem(*problem);
+        return;
+    }
     const Vec at = MouseWorld();
     const double reach = kPickPixels / view.scale;
     // The selection's handles first: corners, rectangle corners, range ends.
@@ -349,6 +558,7 @@ void Editor::MousePressed(const sf::Event::MouseButtonEvent& button) {
                 }
                 if (doc.InsertCorner(*selected, edge + 1, Snapped(at))) {
                     selectedCorner = edge + 1;
+                    message = "corner added: " + Describe(*selected);
                     AfterChange();
                 } else {
                     message = "a corner there would make the outline cross itself";
@@ -605,31 +815,40 @@ void Editor::CycleGravity() {
 
 void Editor::HandleKey(const sf::Event::KeyEvent& key) {
     const double step = key.shift ? 1.0 : kGrid;
-    if (key.code != sf::Keyboard::Q) {
+    if (editingLine) {
+        TextEditKey(key);
+        return;
+    }
+    // A question to quit stands until it is answered: keys between change nothing.
+    if (quitAsked && key.code == sf::Keyboard::Escape) {
         quitAsked = false;
+        message = "going on editing";
+        return;
     }
     if (key.control) {
-        std::string error;
         switch (key.code) {
-            case sf::Keyboard::S: {
-                std::error_code ec;
-                fs::create_directories(setup.source.parent_path(), ec);  // a new level's folder
-                if (doc.Save(setup.source.string(), &error)) {
-                    message = "saved " + setup.source.string();
-                } else {
-                    message = error;
+            case sf::Keyboard::S:
+                if (SaveSource() && quitAsked) {
+                    Leave(false);
                 }
-                UpdateTitle();
                 break;
-            }
             case sf::Keyboard::Z:
                 if (key.shift ? doc.Redo() : doc.Undo()) {
+                    // The statements may be others now: nothing stays selected.
+                    Select(std::nullopt);
+                    message = key.shift ? "redone (Ctrl+Z undoes)" : "undone (Ctrl+Y redoes)";
                     AfterChange();
+                } else {
+                    message = key.shift ? "nothing to redo" : "nothing to undo";
                 }
                 break;
             case sf::Keyboard::Y:
                 if (doc.Redo()) {
+                    Select(std::nullopt);
+                    message = "redone (Ctrl+Z undoes)";
                     AfterChange();
+                } else {
+                    message = "nothing to redo";
                 }
                 break;
             case sf::Keyboard::N:
@@ -640,12 +859,7 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
                 }
                 break;
             case sf::Keyboard::Q:
-                if (doc.Modified() && !quitAsked) {
-                    quitAsked = true;
-                    message = "unsaved changes: Ctrl+Q again quits without saving";
-                } else {
-                    Quit();
-                }
+                AskToQuit();
                 break;
             default:
                 break;
@@ -678,27 +892,29 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
             Nudge({0.0, step});
             break;
         case sf::Keyboard::Tab:
-            if (!doc.Items().empty()) {
-                const std::size_t n = doc.Items().size();
-                Select(!selected ? (key.shift ? n - 1 : 0)
-                                 : (*selected + (key.shift ? n - 1 : 1)) % n);
-                message = Describe(*selected);
-            }
+            StepSelection(key.shift);
+            break;
+        case sf::Keyboard::Enter:
+            StartTextEdit();
             break;
         case sf::Keyboard::Delete:
-        case sf::Keyboard::BackSpace:
+        case sf::Keyboard::BackSpace: {
+            const std::optional<std::size_t> line = SelectedSourceLine();
             if (selected && selectedCorner) {
                 if (doc.RemoveCorner(*selected, *selectedCorner)) {
                     selectedCorner.reset();
+                    message = "corner removed: " + Describe(*selected);
                     AfterChange();
                 } else {
                     message = "refused: an outline keeps three corners and never crosses itself";
                 }
-            } else if (selected && doc.Delete(*selected)) {
+            } else if (line && doc.DeleteLine(*line)) {
                 Select(std::nullopt);
+                message = "line " + std::to_string(*line + 1) + " deleted (Ctrl+Z brings it back)";
                 AfterChange();
             }
             break;
+        }
         case sf::Keyboard::Insert:
             if (selected && selectedCorner) {
                 const std::vector<Vec>& p = Selected()->points;
@@ -817,7 +1033,16 @@ bool Editor::BuildForPlay(const std::string& text, std::string* error) {
                           std::ios::binary | std::ios::trunc);
         out << text;
     }
-    return BuildLevel(setup.python, setup.builder, scratch, Name(), error);
+    if (BuildLevel(setup.python, setup.builder, scratch, Name(), error)) {
+        return true;
+    }
+    // The builder read the scratch copy: its words name the source opened.
+    const std::string copy = (scratch.Sources() / (Name() + ".txt")).string();
+    for (std::size_t at = error->find(copy); at != std::string::npos;
+         at = error->find(copy, at + 1)) {
+        error->replace(at, copy.size(), setup.source.string());
+    }
+    return false;
 }
 
 void Editor::TestPlay(bool fromMouse) {
@@ -827,23 +1052,37 @@ void Editor::TestPlay(bool fromMouse) {
         checks.Cancel();
         checkWanted = true;
     }
-    LevelDocument played;
-    played.SetText(doc.Text());
-    if (fromMouse) {
-        Statement spawn;
-        spawn.kind = Kind::Spawn;
-        spawn.points = {Snapped(MouseWorld())};
-        played.Set(spawn);
-    }
     window.setTitle("glorble-edit: building " + Name());
     std::string error;
-    if (!BuildForPlay(played.Text(), &error)) {
+    if (!BuildForPlay(doc.Text(), &error)) {
         message = "the build failed: " + error.substr(0, error.find('\n'));
         UpdateTitle();
         return;
     }
+    // From the mouse: a copy of the level as built with its spawn moved, in
+    // a folder of its own, so that the level, its scratch data and any
+    // replay keep the spawn the source gives.
+    std::string played = LevelPath();
+    if (fromMouse) {
+        played = "mouse/" + LevelPath();
+        const Vec at = Snapped(MouseWorld());
+        std::istringstream built(ReadText(LevelPath()));
+        std::error_code ec;
+        fs::create_directories(fs::path(played).parent_path(), ec);
+        std::ofstream out(played, std::ios::binary | std::ios::trunc);
+        for (std::string line; std::getline(built, line);) {
+            out << (line.rfind("spawn ", 0) == 0
+                        ? "spawn " + FormatNumber(at.x) + " " + FormatNumber(at.y)
+                        : line)
+                << '\n';
+        }
+    }
     window.setTitle("glorble-edit: test play " + Name());
-    PlayResult run = PlayLevel(LevelPath());
+    PlayResult run = PlayLevel(played);
+    if (fromMouse) {
+        std::error_code ec;
+        fs::remove_all("mouse", ec);
+    }
     if (!appState.running) {
         return;
     }
@@ -861,6 +1100,9 @@ void Editor::TestPlay(bool fromMouse) {
     look.Load(LevelPath());
     view.size = window.getSize();
     UpdateTitle();
+    if (run.closed) {
+        AskToQuit();  // the window's close, pressed while playing
+    }
 }
 
 void Editor::WriteReplay() {

@@ -5,6 +5,7 @@
 // overlay, and test play on the game's level scene.
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "tools/edit/level_document.h"
 #include "tools/edit/level_look.h"
 #include "tools/edit/reach.h"
+#include "tools/edit/recovery.h"
 #include "tools/edit/test_play.h"
 
 namespace edit {
@@ -63,6 +65,22 @@ class Editor {
     void PollChecks();
     void UpdateTitle();
 
+    // Nothing lost: quitting with unsaved changes asks first (Ctrl+Q and the
+    // window's close alike); the recovery copy is kept while they are unsaved.
+    void AskToQuit();
+    void Leave(bool discard);
+    bool SaveSource();
+    void Autosave();
+    void OfferRecovery();
+
+    // Lines as text: a problem's line selected, a line edited as typed.
+    void SelectLine(std::size_t line);
+    void SelectProblem(std::size_t problem);
+    void StepSelection(bool back);
+    void StartTextEdit();
+    void TextEditKey(const sf::Event::KeyEvent& key);
+    // The problem listed in the panel at a window point, if any (editor_draw.cpp).
+    std::optional<std::size_t> ProblemAt(sf::Vector2f at) const;
     // Editing helpers.
     Vec MouseWorld() const;
     Vec Snapped(Vec p) const;
@@ -78,6 +96,9 @@ class Editor {
     // The statement as drawn: the drag's preview while one is under way.
     const Statement& Shown(std::size_t item) const;
     std::string Describe(std::size_t item) const;
+    std::string DescribeLine(std::size_t line) const;
+    // The source line selected: the statement's, or a line that makes none.
+    std::optional<std::size_t> SelectedSourceLine() const;
 
     // Test play and recording.
     void TestPlay(bool fromMouse);
@@ -119,7 +140,13 @@ class Editor {
     std::string message;
     std::optional<PlayResult> lastRun;  // the last run from the spawn
     std::string lastRunText;            // the source it was played on
-    bool quitAsked = false;
+    bool quitAsked = false;             // until answered: Ctrl+S, Ctrl+Q (or close again), Esc
+    Recovery recovery;
+    unsigned recoveryRevision = 0;  // the revision the recovery copy holds
+    std::chrono::steady_clock::time_point recoveryWritten;
+    std::optional<std::size_t> selectedLine;  // a line that makes no statement
+    std::optional<std::size_t> editingLine;   // the line edited as text
+    std::string editText;                     // UTF-8, as typed
     bool ctrlHeld = false;
     std::vector<std::string> propNames;  // the chapter kit's decorations
 };

@@ -356,47 +356,99 @@ void Editor::DrawProblems(sf::RenderTarget& t) const {
     }
 }
 
+namespace {
+
+// Where the problem list lies, top right: text grows with a large window
+// (full screen), as the help does.
+struct PanelLayout {
+    float k;
+    float width;
+    float left;  // of the text
+    float rowHeight;
+    std::size_t rows;  // problem rows that fit under the heading
+
+    PanelLayout(sf::Vector2u size, std::size_t problems) {
+        const float w = static_cast<float>(size.x);
+        const float h = static_cast<float>(size.y);
+        k = h >= 900.0f ? 1.4f : 1.0f;
+        width = std::min(w * 0.5f, 440.0f * k);
+        left = w - width;
+        rowHeight = 18.0f * k;
+        const std::size_t fit =
+            static_cast<std::size_t>(std::max(0.0f, (h - 80.0f * k) / rowHeight));
+        rows = std::min(problems, fit > 1 ? fit - 1 : 0);
+    }
+    float RowTop(std::size_t row) const { return 12.0f * k + rowHeight * static_cast<float>(row); }
+};
+
+}  // namespace
+
+std::optional<std::size_t> Editor::ProblemAt(sf::Vector2f at) const {
+    if (showHelp || checked.revision != doc.Revision()) {
+        return std::nullopt;
+    }
+    const PanelLayout panel(view.size, checked.problems.size());
+    if (at.x < panel.left - 8.0f || at.y < panel.RowTop(1)) {
+        return std::nullopt;
+    }
+    const std::size_t row = static_cast<std::size_t>((at.y - panel.RowTop(1)) / panel.rowHeight);
+    return row < panel.rows ? std::optional<std::size_t>(row) : std::nullopt;
+}
+
 void Editor::DrawPanel(sf::RenderTarget& t) const {
     const float width = static_cast<float>(view.size.x);
     const float height = static_cast<float>(view.size.y);
-    // Text grows with a large window (full screen), as the help does.
-    const float k = height >= 900.0f ? 1.4f : 1.0f;
+    const PanelLayout panel(view.size, checked.problems.size());
+    const float k = panel.k;
     const auto px = [k](float v) { return v * k; };
     const auto size = [k](unsigned v) { return static_cast<unsigned>(static_cast<float>(v) * k); };
     const auto text = [&](const std::string& s, float x, float y, unsigned points, sf::Color c) {
-        sf::Text line(s, font, points);
+        sf::Text line(sf::String::fromUtf8(s.begin(), s.end()), font, points);
         line.setPosition(std::round(x), std::round(y));
         line.setFillColor(c);
         t.draw(line);
     };
-    // The problems, top right.
+    // The problems, top right: every one, named as the designer reads them
+    // ("01_06.txt:18:7: what"); a click selects the line it names.
     const bool current = checked.revision == doc.Revision() && !checks.Running();
-    std::vector<std::string> lines;
+    const std::string file = setup.source.filename().string();
+    const std::optional<std::size_t> chosen = SelectedSourceLine();
+    std::vector<std::pair<std::string, sf::Color>> lines;
+    const sf::Color red(255, 130, 130);
     if (!current) {
-        lines.push_back("checking...");
+        lines.push_back({"checking...", sf::Color::White});
     } else if (checked.problems.empty()) {
-        lines.push_back("no problems");
+        lines.push_back({"no problems", sf::Color(120, 255, 120)});
     } else {
         const std::size_t n = checked.problems.size();
-        lines.push_back(std::to_string(n) + (n == 1 ? " problem:" : " problems:"));
-        for (const Problem& p : checked.problems) {
-            std::string s = p.what;
-            if (p.sourceLine >= 0) {
-                s = "line " + std::to_string(p.sourceLine + 1) + ": " + s;
-            }
-            lines.push_back(s.size() > 70 ? s.substr(0, 67) + "..." : s);
+        lines.push_back({std::to_string(n) + (n == 1 ? " problem" : " problems") +
+                             " (click one to select its line):",
+                         sf::Color::White});
+        for (std::size_t i = 0; i < panel.rows; ++i) {
+            const Problem& p = checked.problems[i];
+            const bool picked = chosen && p.sourceLine == static_cast<int>(*chosen);
+            lines.push_back({Located(p, file), picked ? sf::Color(255, 120, 220) : red});
+        }
+        if (panel.rows < n) {
+            lines.push_back({"... and " + std::to_string(n - panel.rows) + " more", red});
         }
     }
-    const float panelWidth = std::min(width * 0.5f, px(440.0f));
-    sf::RectangleShape box({panelWidth, px(10.0f + 18.0f * static_cast<float>(lines.size()))});
-    box.setPosition(width - panelWidth - 8.0f, 8.0f);
+    sf::RectangleShape box(
+        {panel.width, px(10.0f) + panel.rowHeight * static_cast<float>(lines.size())});
+    box.setPosition(width - panel.width - 8.0f, 8.0f);
     box.setFillColor(sf::Color(0, 0, 0, 170));
     t.draw(box);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        text(lines[i], width - panelWidth, px(12.0f + 18.0f * static_cast<float>(i)), size(13),
-             i == 0 && current && checked.problems.empty() ? sf::Color(120, 255, 120)
-             : i == 0                                      ? sf::Color::White
-                                                           : sf::Color(255, 130, 130));
+        // Cut to the panel's width, whole characters at a time.
+        sf::String shown = sf::String::fromUtf8(lines[i].first.begin(), lines[i].first.end());
+        sf::Text line(shown, font, size(13));
+        while (shown.getSize() > 4 && line.getLocalBounds().width > panel.width - 14.0f) {
+            shown.erase(shown.getSize() - 4, 4);
+            line.setString(shown + "...");
+        }
+        line.setPosition(std::round(panel.left), std::round(panel.RowTop(i)));
+        line.setFillColor(lines[i].second);
+        t.draw(line);
     }
     // The status line, along the bottom.
     sf::RectangleShape bar({width, px(44.0f)});
@@ -404,9 +456,8 @@ void Editor::DrawPanel(sf::RenderTarget& t) const {
     bar.setFillColor(sf::Color(0, 0, 0, 190));
     t.draw(bar);
     const Vec m = Snapped(MouseWorld());
-    std::string status = setup.source.filename().string() + (doc.Modified() ? " *" : "") + "   x " +
-                         FormatNumber(m.x) + "  y " + FormatNumber(m.y) +
-                         (snap ? "   grid 0.1 m" : "   grid off");
+    std::string status = file + (doc.Modified() ? " *" : "") + "   x " + FormatNumber(m.x) +
+                         "  y " + FormatNumber(m.y) + (snap ? "   grid 0.1 m" : "   grid off");
     const int g = doc.Find(Kind::Gravity);
     status += "   gravity " +
               (g >= 0 ? FormatNumber(doc.Items()[static_cast<std::size_t>(g)].s.points[0].x) + " " +
@@ -422,8 +473,15 @@ void Editor::DrawPanel(sf::RenderTarget& t) const {
                            : "   reach overlay";
     }
     status += "   F1 help";
+    if (editingLine) {
+        status = "line " + std::to_string(*editingLine + 1) +
+                 " as text: Enter keeps it, Esc leaves it as it was";
+        text(editText + "_", 8.0f, height - px(22.0f), size(14), sf::Color(140, 230, 255));
+    } else {
+        text(message, 8.0f, height - px(22.0f), size(14),
+             quitAsked ? sf::Color(255, 150, 90) : sf::Color(255, 230, 140));
+    }
     text(status, 8.0f, height - px(42.0f), size(14), sf::Color::White);
-    text(message, 8.0f, height - px(22.0f), size(14), sf::Color(255, 230, 140));
 }
 
 void Editor::DrawHelp(sf::RenderTarget& t) const {
@@ -433,7 +491,11 @@ void Editor::DrawHelp(sf::RenderTarget& t) const {
     shade.setFillColor(sf::Color(0, 0, 0, 215));
     t.draw(shade);
     const auto& lines = HelpLines();
-    const unsigned size = height >= 900.0f ? 20 : 14;
+    // Every line fits the window: the text gets smaller before it runs off.
+    const float rows = static_cast<float>(lines.size() + 2);
+    const float fits = (height - 12.0f) / rows / 1.35f;
+    const unsigned size =
+        static_cast<unsigned>(std::min(height >= 900.0f ? 20.0f : 14.0f, std::floor(fits)));
     const float step = static_cast<float>(size) * 1.35f;
     float y = std::max(10.0f, (height - step * static_cast<float>(lines.size() + 2)) / 2.0f);
     const float x = std::max(10.0f, width / 2.0f - static_cast<float>(size) * 25.0f);

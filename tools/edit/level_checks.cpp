@@ -19,7 +19,19 @@ LevelChecks::LevelChecks(std::string pythonPath, std::string builderPath,
       work(std::move(workDir)),
       dataDir(std::move(data)) {}
 
-void LevelChecks::Start(const std::string& text, const std::string& name, unsigned revision) {
+std::string Located(const Problem& problem, const std::string& file) {
+    std::string where = file;
+    if (problem.sourceLine >= 0) {
+        where += ":" + std::to_string(problem.sourceLine + 1);
+        if (problem.sourceColumn > 0) {
+            where += ":" + std::to_string(problem.sourceColumn);
+        }
+    }
+    return where + ": " + problem.what;
+}
+
+void LevelChecks::Start(const std::string& text, const std::string& name, unsigned revision,
+                        const std::string& shownAs) {
     if (pending.valid()) {
         pending.wait();
     }
@@ -29,18 +41,27 @@ void LevelChecks::Start(const std::string& text, const std::string& name, unsign
         std::ofstream out(source, std::ios::binary | std::ios::trunc);
         out << text;
     }
-    const std::vector<std::string> command = {python, builder, "--check", source.string(), name};
+    const std::string shown = shownAs.empty() ? source.string() : shownAs;
     const std::filesystem::path dir = work;
+    const std::vector<std::string> command = {
+        python,          builder,   "--check",
+        source.string(), name,      "--as",
+        shown,           "--lines", (dir / "lines.txt").string()};
     const std::filesystem::path data = dataDir;
     stopping = false;
     const std::atomic<bool>* stop = &stopping;
-    pending = std::async(std::launch::async, [command, dir, data, revision, stop] {
+    pending = std::async(std::launch::async, [command, dir, data, revision, shown, stop] {
         Built built;
         built.revision = revision;
+        built.shown = shown;
         const int status = RunCommand(command, dir / "level.lvl", dir / "builder.err");
         built.error = ReadText(dir / "builder.err");
         if (status == 0) {
             built.level = ReadText(dir / "level.lvl");
+            std::istringstream lines(ReadText(dir / "lines.txt"));
+            for (int line = 0; lines >> line;) {
+                built.sourceLines.push_back(line);
+            }
             // Here too: the reach from the spawn takes a few seconds in a
             // large level.
             std::istringstream in(built.level);
@@ -77,8 +98,10 @@ CheckResult LevelChecks::Wait() {
 CheckResult LevelChecks::Finish(const Built& built) const {
     CheckResult result;
     result.revision = built.revision;
-    // "error: PATH:LINE: what" names a line of the source.
-    static const std::regex located(R"(error: .*?:(\d+): (.*))");
+    // "error: SOURCE:LINE[:COLUMN]: what" names a place in the source;
+    // "error: SOURCE: what" the whole of it.
+    static const std::regex located(R"((\d+)(?::(\d+))?: (.*))");
+    const std::string head = "error: " + built.shown + ":";
     std::istringstream errors(built.error);
     for (std::string line; std::getline(errors, line);) {
         if (line.rfind("error: ", 0) != 0) {
@@ -86,13 +109,13 @@ CheckResult LevelChecks::Finish(const Built& built) const {
         }
         Problem p;
         std::smatch m;
-        if (std::regex_match(line, m, located)) {
+        const std::string rest = line.rfind(head, 0) == 0 ? line.substr(head.size()) : "";
+        if (std::regex_match(rest, m, located)) {
             p.sourceLine = std::stoi(m[1]) - 1;
-            p.what = "builder: " + m[2].str();
+            p.sourceColumn = m[2].matched ? std::stoi(m[2]) : -1;
+            p.what = "builder: " + m[3].str();
         } else {
-            const std::size_t colon = line.find(": ", 7);
-            p.what = "builder: " +
-                     (colon == std::string::npos ? line.substr(7) : line.substr(colon + 2));
+            p.what = "builder: " + (rest.empty() ? line.substr(7) : rest.substr(1));
         }
         result.problems.push_back(p);
     }
@@ -126,6 +149,12 @@ CheckResult LevelChecks::Finish(const Built& built) const {
                 p.placed = true;
                 p.at = at;
             }
+        }
+        // The source line the record came from: where the designer wrote it.
+        const std::size_t record = static_cast<std::size_t>(problem.where.line - 1);
+        if (problem.where.line > 0 && record < built.sourceLines.size() &&
+            built.sourceLines[record] > 0) {
+            p.sourceLine = built.sourceLines[record] - 1;
         }
         result.problems.push_back(p);
     }

@@ -21,7 +21,12 @@ struct Problem {
     int sourceLine = -1;  // 0-based line of the source it names, or -1
     bool placed = false;  // `at` marks it on the level
     Vec at;
+    int sourceColumn = -1;  // 1-based column of the word it names, or -1
 };
+
+// "01_06.txt:18:7: what": the problem as the designer reads it, naming the
+// source file opened, its line and column where it has them.
+std::string Located(const Problem& problem, const std::string& file);
 
 struct CheckResult {
     unsigned revision = 0;  // of the document checked
@@ -37,9 +42,12 @@ class LevelChecks {
     LevelChecks(std::string python, std::string builder, std::filesystem::path work,
                 std::filesystem::path dataDir);
     // Starts a check of the source text (a level named 0C_0L); an earlier
-    // check still running is waited for. The check plays the level's reach
-    // on the level scene: nothing else may play a level while it runs.
-    void Start(const std::string& text, const std::string& name, unsigned revision);
+    // check still running is waited for. `shown`: the source's name in the
+    // builder's words (default: the scratch copy's). The check plays the
+    // level's reach on the level scene: nothing else may play a level while it
+    // runs.
+    void Start(const std::string& text, const std::string& name, unsigned revision,
+               const std::string& shown = "");
     // The finished check, once; false while none is ready.
     bool Take(CheckResult* result);
     // Waits for the check under way, if any.
@@ -54,6 +62,8 @@ class LevelChecks {
         unsigned revision = 0;
         std::string level;                  // the level text, empty when the builder refused
         std::string error;                  // what the builder said
+        std::string shown;                  // the name the builder gave the source
+        std::vector<int> sourceLines;       // each level line's 1-based source line, 0: none
         std::vector<LevelProblem> checked;  // what the checker found in the level
     };
     CheckResult Finish(const Built& built) const;

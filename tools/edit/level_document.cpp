@@ -1,5 +1,6 @@
 #include "tools/edit/level_document.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -96,9 +97,21 @@ bool LevelDocument::Load(const std::string& path, std::string* error) {
         *error = "cannot read " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    SetText(text.str());
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
+    // No text holds a zero byte: a picture or a program opened by mistake.
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string::npos) {
+        const std::size_t lineStart = text.rfind('\n', zero);
+        const std::size_t column = lineStart == std::string::npos ? zero + 1 : zero - lineStart;
+        const auto line =
+            std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), '\n') + 1;
+        *error = path + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                 ": not a text file (a picture or a program?)";
+        return false;
+    }
+    SetText(text);
     return true;
 }
 
@@ -210,17 +223,34 @@ bool LevelDocument::Move(std::size_t item, Vec by) {
 }
 
 bool LevelDocument::Delete(std::size_t item) {
-    if (item >= items.size()) {
+    return item < items.size() && DeleteLine(items[item].line);
+}
+
+bool LevelDocument::DeleteLine(std::size_t line) {
+    if (line >= lines.size()) {
+        return false;
+    }
+    const LineParts parts = Split(lines[line]);
+    if (parts.body.empty()) {
+        return false;  // nothing but a comment or blanks
+    }
+    std::vector<std::string> next = lines;
+    if (parts.tail.find('#') != std::string::npos) {
+        // The comment stays: it may say more than this statement.
+        next[line] = parts.lead + parts.tail.substr(parts.tail.find('#'));
+    } else {
+        next.erase(next.begin() + static_cast<std::ptrdiff_t>(line));
+    }
+    Commit(std::move(next));
+    return true;
+}
+
+bool LevelDocument::SetLine(std::size_t line, const std::string& text) {
+    if (line >= lines.size() || text.find('\n') != std::string::npos || lines[line] == text) {
         return false;
     }
     std::vector<std::string> next = lines;
-    const LineParts parts = Split(lines[items[item].line]);
-    if (parts.tail.find('#') != std::string::npos) {
-        // The comment stays: it may say more than this statement.
-        next[items[item].line] = parts.lead + parts.tail.substr(parts.tail.find('#'));
-    } else {
-        next.erase(next.begin() + static_cast<std::ptrdiff_t>(items[item].line));
-    }
+    next[line] = text;
     Commit(std::move(next));
     return true;
 }

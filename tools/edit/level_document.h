@@ -27,6 +27,7 @@ class LevelDocument {
   public:
     void SetText(const std::string& text);  // clears the history
     std::string Text() const;
+    // False with "PATH:LINE:COLUMN: not a text file" for a file holding a zero byte.
     bool Load(const std::string& path, std::string* error);
     bool Save(const std::string& path, std::string* error);
     // Whether the text differs from what was last loaded or saved.
@@ -60,6 +61,14 @@ class LevelDocument {
     bool RemoveCorner(std::size_t item, std::size_t corner);
     // The whole text at once (a level started over from the template).
     bool Replace(const std::string& text);
+    // A line as text: its words and comment as typed (one line, no newline);
+    // any line, whether it makes a statement or not.
+    bool SetLine(std::size_t line, const std::string& text);
+    // Removes the line's statement (a comment on it stays), whether the line
+    // makes a statement or not.
+    bool DeleteLine(std::size_t line);
+    std::size_t LineCount() const { return lines.size(); }
+    const std::string& Line(std::size_t line) const { return lines[line]; }
 
     bool Undo();
     bool Redo();

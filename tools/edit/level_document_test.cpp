@@ -180,6 +180,10 @@ const CommandCase kCommands[] = {
      Replace("ground 14,3.5 14,2 19,2 21,3.5", "ground 14,3.5 14,2 19,2 22,3.5")},
     {"remove corner", [](LevelDocument& d) { return d.RemoveCorner(4, 1); },
      Replace("ground 14,3.5 14,2 19,2 21,3.5", "ground 14,3.5 19,2 21,3.5")},
+    {"a line edited as text", [](LevelDocument& d) { return d.SetLine(7, "friend 9 2.5 # moved"); },
+     Replace("friend 9 3.0\n", "friend 9 2.5 # moved\n")},
+    {"a line deleted: its comment stays", [](LevelDocument& d) { return d.DeleteLine(8); },
+     Replace("friend 16.5 1.4 # second\n", "# second\n")},
     {"start over from the template",
      [](LevelDocument& d) { return d.Replace(edit::NewLevelTemplate()); },
      edit::NewLevelTemplate()},
@@ -263,6 +267,25 @@ const CommandCase kRefused[] = {
      ""},
     {"no such item", [](LevelDocument& d) { return d.Delete(99); }, ""},
 };
+
+TEST(LevelDocument, ALineThatMakesNoStatementIsEditedAsTextOrDeleted) {
+    const std::string bad = kSource + "friend 13 x\nflower 2 2\n";
+    LevelDocument doc;
+    doc.SetText(bad);
+    ASSERT_EQ(doc.Problems().size(), 2u);
+    EXPECT_EQ(doc.Problems()[0].line, 12u);
+    ASSERT_TRUE(doc.SetLine(12, "friend 13 3"));
+    EXPECT_EQ(doc.Problems().size(), 1u);
+    EXPECT_EQ(doc.Items().back().s.kind, Kind::Friend);
+    ASSERT_TRUE(doc.DeleteLine(13));
+    EXPECT_TRUE(doc.Problems().empty());
+    EXPECT_EQ(doc.Text(), kSource + "friend 13 3\n");
+    EXPECT_FALSE(doc.DeleteLine(0)) << "a comment alone is no statement to delete";
+    EXPECT_FALSE(doc.SetLine(12, "two\nlines"));
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.Text(), bad);
+}
 
 TEST(LevelDocument, RefusedChangesLeaveNoTrace) {
     for (const CommandCase& c : kRefused) {

@@ -18,6 +18,7 @@
 #include "shell/display.h"
 #include "shell/globals.h"
 #include "tools/edit/editor.h"
+#include "tools/edit/level_document.h"
 
 namespace fs = std::filesystem;
 
@@ -91,12 +92,19 @@ int main(int argc, char** argv) {
         source = (fs::path(GLORBLE_SOURCE_DIR) / "levels" / "src" / "01_01.txt").string();
     }
     edit::EditorSetup setup;
-    setup.source = fs::absolute(source);
+    setup.source = fs::absolute(source).lexically_normal();
     if (!IsLevelName(setup.source.stem().string())) {
         std::fprintf(stderr,
                      "glorble-edit: %s: a level source is named 0C_0L.txt (chapter 1 to 5)\n",
                      source.c_str());
         return 2;
+    }
+    // A file that is no source is said before any window opens.
+    std::string unreadable;
+    if (fs::exists(setup.source) &&
+        !edit::LevelDocument().Load(setup.source.string(), &unreadable)) {
+        std::fprintf(stderr, "glorble-edit: %s\n", unreadable.c_str());
+        return 1;
     }
     const std::string found = FindData(data);
     if (found.empty()) {
@@ -116,6 +124,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage("glorble-edit").c_str());
         return 1;
     }
+    // The window's icon and the shell's own pictures are read from the data
+    // folder, wherever the editor was started.
+    fs::current_path(setup.gameData, error);
     StartUp(appState);
     window.setVerticalSyncEnabled(false);
     if (fullScreen) {

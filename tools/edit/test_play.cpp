@@ -35,6 +35,12 @@ PlayResult PlayLevel(const std::string& level) {
                     left = true;  // back to the editor: the level never sees it
                     break;
                 }
+                if (event.type == sf::Event::Closed) {
+                    // Back to the editor, which asks about unsaved changes.
+                    result.closed = true;
+                    left = true;
+                    break;
+                }
                 events.push_back(event);
                 InjectEvent(event);
             }
@@ -58,7 +64,13 @@ PlayResult PlayLevel(const std::string& level) {
 }
 
 fs::path ReplayPathFor(const fs::path& source) {
-    return source.parent_path().parent_path() / "replays" / (source.stem().string() + ".replay");
+    const std::string name = source.stem().string() + ".replay";
+    // The shipped levels keep theirs in levels/replays/; any other folder
+    // (levels/extra/) holds a level's replay beside its source.
+    if (source.parent_path().filename() == "src") {
+        return source.parent_path().parent_path() / "replays" / name;
+    }
+    return source.parent_path() / name;
 }
 
 }  // namespace edit

@@ -15,14 +15,16 @@ namespace edit {
 struct PlayResult {
     replay::Replay script;  // what the player did, and what the run showed
     replay::Outcome outcome;
-    bool ended = false;  // the run reached its end (not left with Esc)
+    bool ended = false;   // the run reached its end (not left with Esc)
+    bool closed = false;  // left by the window's close: the editor asks before quitting
 };
 
 // Plays `level` ("0C/0C_0L.lvl", relative to the working directory, the
 // data folder) in the window until Esc, the window's close or the level's end.
 PlayResult PlayLevel(const std::string& level);
 
-// levels/src/0C_0L.txt -> levels/replays/0C_0L.replay: where CI finds it.
+// levels/src/0C_0L.txt -> levels/replays/0C_0L.replay; levels/extra/0C_0L.txt
+// (or any other folder) -> beside it: where the build finds it.
 std::filesystem::path ReplayPathFor(const std::filesystem::path& source);
 
 }  // namespace edit

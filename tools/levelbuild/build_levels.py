@@ -35,6 +35,7 @@ bubbles (first pictures of layer 3) and the style of the ground.
 import hashlib
 import math
 import os
+import re
 import struct
 import sys
 
@@ -61,69 +62,186 @@ VIEW_MARGIN_Y = 8.8
 
 
 class SourceError(Exception):
-    pass
+    """What is wrong with a source: one line per problem, each naming the
+    file and, where it has one, the line and column ("PATH:LINE:COL: what")."""
+
+    def __init__(self, problems):
+        if isinstance(problems, str):
+            problems = [problems]
+        super().__init__("\n".join(problems))
+        self.problems = list(problems)
 
 
-def parse_source(path):
+# How many numbers each statement takes (a prop's scale is optional).
+ARITY = dict(spawn=2, goal=2, bounds=4, friend=2, box=4, frame=4, spike=2, cloud=2, rotater=3,
+             gravity=2, nodecor=0)
+SHAPES = dict(spawn="X Y", goal="X Y", bounds="X1 Y1 X2 Y2", friend="X Y", box="X1 Y1 X2 Y2",
+              frame="X1 Y1 X2 Y2", spike="X Y", cloud="X Y", rotater="X Y RANGE", gravity="GX GY",
+              nodecor="no numbers", prop="NAME X Y [SCALE]", ground="X,Y X,Y X,Y ...")
+
+
+def source_lines(path, shown, problems):
+    """The source's lines as text. A line that is not UTF-8 is read as empty
+    and said in `problems` with its line and column; a file that is no text
+    at all is refused where it stops being text."""
+    try:
+        with open(path, "rb") as f:
+            raw = f.read()
+    except OSError as e:
+        raise SourceError("%s: cannot be read: %s" % (shown, e.strerror or e))
+    lines = raw.split(b"\n")
+    # A zero byte is in no text: a picture or a program, said once, where the
+    # first byte that is not text lies.
+    binary = b"\0" in raw
+    out = []
+    bad = []
+    for lineno, line in enumerate(lines, 1):
+        try:
+            text = line.decode("utf-8")
+            stop = text.find("\0")
+        except UnicodeDecodeError as e:
+            text, stop = "", len(line[:e.start].decode("utf-8", "replace"))
+            if not binary:
+                bad.append("%s:%d:%d: not UTF-8 text (byte 0x%02x): save the file as UTF-8"
+                           % (shown, lineno, stop + 1, line[e.start]))
+        if binary and stop >= 0:
+            raise SourceError("%s:%d:%d: not a text file (a picture or a program?)" % (shown, lineno, stop + 1))
+        out.append(text)
+    problems.extend(bad)
+    if out and out[-1] == "":
+        out.pop()  # after the last newline
+    return out
+
+
+def _words(line):
+    """The statement's words with their 1-based columns, comment cut off."""
+    text = line.split("#", 1)[0]
+    return [(m.group(0), m.start() + 1) for m in re.finditer(r"\S+", text)]
+
+
+def parse_source(path, shown=None):
+    """The level a source describes; every problem in it at once raises a
+    SourceError. `shown` is the name its messages give the file (default:
+    `path`)."""
+    shown = path if shown is None else shown
     lv = dict(spawn=None, goal=None, bounds=None, friends=[], ground=[], spikes=[], clouds=[],
-              rotaters=[], gravity=None, props=[], nodecor=False, ground_where=[])
-    with open(path, encoding="utf-8") as f:
-        for lineno, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            words = line.split()
-            key, args = words[0], words[1:]
-            where = "%s:%d" % (path, lineno)
+              rotaters=[], gravity=None, props=[], nodecor=False, ground_where=[],
+              lines=dict(friends=[], spikes=[], clouds=[], rotaters=[], props=[], ground=[]))
+    problems = []
+    seen = set()
+    broken_friends = 0  # friend lines already refused: not counted twice
+    for lineno, line in enumerate(source_lines(path, shown, problems), 1):
+        words = _words(line)
+        if not words:
+            continue
+        (key, keycol), args = words[0], words[1:]
+        seen.add(key)
+        where = "%s:%d" % (shown, lineno)
+
+        def fail(what, column=None):
+            raise SourceError("%s:%d: %s" % (where, column, what) if column else "%s: %s" % (where, what))
+
+        def number(word, column):
             try:
-                if key == "spawn":
-                    lv["spawn"] = (float(args[0]), float(args[1]))
-                elif key == "goal":
-                    lv["goal"] = (float(args[0]), float(args[1]))
-                elif key == "bounds":
-                    x1, y1, x2, y2 = (float(a) for a in args[:4])
-                    lv["bounds"] = (min(x1, x2), min(y1, y2), max(x1, x2), max(y1, y2))
-                elif key == "friend":
-                    lv["friends"].append((float(args[0]), float(args[1])))
-                elif key == "ground":
-                    pts = [tuple(float(v) for v in a.split(",")) for a in args]
-                    lv["ground"].append(pts)
-                    lv["ground_where"].append(where)
-                elif key == "box":
-                    x1, y1, x2, y2 = (float(a) for a in args[:4])
+                v = float(word)
+            except ValueError:
+                fail("%r is not a number (%s %s)" % (word, key, SHAPES[key]), column)
+            if not math.isfinite(v):
+                fail("%r is not a finite number" % word, column)
+            return v
+
+        def numbers(n, at=0):
+            if len(args) - at < n:
+                fail("%s needs %s" % (key, SHAPES[key]), keycol)
+            return [number(w, c) for w, c in args[at:at + n]]
+
+        try:
+            if key in ARITY and len(args) > ARITY[key]:
+                word, column = args[ARITY[key]]
+                fail("%r after %s %s" % (word, key, SHAPES[key]), column)
+            if key == "spawn":
+                lv["spawn"] = tuple(numbers(2))
+            elif key == "goal":
+                lv["goal"] = tuple(numbers(2))
+            elif key == "bounds":
+                x1, y1, x2, y2 = numbers(4)
+                lv["bounds"] = (min(x1, x2), min(y1, y2), max(x1, x2), max(y1, y2))
+            elif key == "friend":
+                lv["friends"].append(tuple(numbers(2)))
+            elif key == "ground":
+                if len(args) < 3:
+                    fail("ground needs three corners or more (%s)" % SHAPES[key], keycol)
+                pts = []
+                for word, column in args:
+                    parts = word.split(",")
+                    if len(parts) != 2:
+                        fail("%r is not a corner X,Y" % word, column)
+                    pts.append((number(parts[0], column), number(parts[1], column)))
+                lv["ground"].append(pts)
+                lv["ground_where"].append(where)
+                lv["lines"]["ground"].append(lineno)
+            elif key in ("box", "frame"):
+                x1, y1, x2, y2 = numbers(4)
+                if x1 == x2 or y1 == y2:
+                    fail("%s X1 Y1 X2 Y2 with no area" % key, keycol)
+                if key == "box":
                     lv["ground"].append([(x1, y1), (x2, y1), (x2, y2), (x1, y2)])
                     lv["ground_where"].append(where)
-                elif key == "frame":
-                    x1, y1, x2, y2 = (float(a) for a in args[:4])
+                    lv["lines"]["ground"].append(lineno)
+                else:
+                    x1, x2 = min(x1, x2), max(x1, x2)
+                    y1, y2 = min(y1, y2), max(y1, y2)
                     far = 30.0
                     lv["ground"].append([(x1 - far, y1 - far), (x1, y1 - far), (x1, y2 + far), (x1 - far, y2 + far)])
                     lv["ground"].append([(x2, y1 - far), (x2 + far, y1 - far), (x2 + far, y2 + far), (x2, y2 + far)])
                     lv["ground"].append([(x1, y1 - far), (x2, y1 - far), (x2, y1), (x1, y1)])
                     lv["ground_where"].extend([where] * 3)
-                elif key == "spike":
-                    lv["spikes"].append((float(args[0]), float(args[1])))
-                elif key == "cloud":
-                    lv["clouds"].append((float(args[0]), float(args[1])))
-                elif key == "rotater":
-                    lv["rotaters"].append((float(args[0]), float(args[1]), float(args[2])))
-                elif key == "gravity":
-                    lv["gravity"] = (float(args[0]), float(args[1]))
-                elif key == "prop":
-                    if args[0] not in kit.SIZES:
-                        raise SourceError("%s: no kit picture %r" % (where, args[0]))
-                    scale = float(args[3]) if len(args) > 3 else 1.0
-                    lv["props"].append((args[0], float(args[1]), float(args[2]), scale))
-                elif key == "nodecor":
-                    lv["nodecor"] = True
-                else:
-                    raise SourceError("%s: unknown statement %r" % (where, key))
-            except (IndexError, ValueError) as e:
-                raise SourceError("%s: %s" % (where, e))
+                    lv["lines"]["ground"].extend([lineno] * 3)
+            elif key == "spike":
+                lv["spikes"].append(tuple(numbers(2)))
+                lv["lines"]["spikes"].append(lineno)
+            elif key == "cloud":
+                lv["clouds"].append(tuple(numbers(2)))
+                lv["lines"]["clouds"].append(lineno)
+            elif key == "rotater":
+                x, y, rng = numbers(3)
+                if rng < 0:
+                    fail("a rotater's RANGE is not negative", args[2][1])
+                lv["rotaters"].append((x, y, rng))
+                lv["lines"]["rotaters"].append(lineno)
+            elif key == "gravity":
+                lv["gravity"] = tuple(numbers(2))
+            elif key == "prop":
+                if not args:
+                    fail("prop needs %s" % SHAPES[key], keycol)
+                if args[0][0] not in kit.SIZES:
+                    fail("no kit picture %r" % args[0][0], args[0][1])
+                if len(args) > 4:
+                    fail("%r after prop %s" % (args[4][0], SHAPES[key]), args[4][1])
+                x, y = numbers(2, 1)
+                scale = number(*args[3]) if len(args) > 3 else 1.0
+                if scale <= 0:
+                    fail("a prop's SCALE is above zero", args[3][1])
+                lv["props"].append((args[0][0], x, y, scale))
+                lv["lines"]["props"].append(lineno)
+            elif key == "nodecor":
+                lv["nodecor"] = True
+            else:
+                fail("unknown statement %r" % key, keycol)
+            if key in ("spawn", "goal", "bounds", "gravity"):
+                lv["lines"][key] = lineno
+            elif key == "friend":
+                lv["lines"]["friends"].append(lineno)
+        except SourceError as e:
+            problems.extend(e.problems)
+            broken_friends += key == "friend"
     for need in ("spawn", "goal", "bounds"):
-        if lv[need] is None:
-            raise SourceError("%s: no %s" % (path, need))
-    if len(lv["friends"]) != 5:
-        raise SourceError("%s: %d friends, a level has five" % (path, len(lv["friends"])))
+        if lv[need] is None and need not in seen:
+            problems.append("%s: no %s (%s %s)" % (shown, need, need, SHAPES[need]))
+    if len(lv["friends"]) + broken_friends != 5:
+        problems.append("%s: %d friends, a level has five" % (shown, len(lv["friends"])))
+    if problems:
+        raise SourceError(problems)
     return lv
 
 
@@ -172,11 +290,16 @@ def num(v):
 
 
 class Writer:
+    """The level's records, each with the source line it comes from (0: none)."""
+
     def __init__(self):
         self.lines = []
+        self.source_lines = []
+        self.src = 0  # the source line of the records written now
 
     def rec(self, *fields):
         self.lines.append(" ".join(num(f) if isinstance(f, float) else str(f) for f in fields))
+        self.source_lines.append(self.src)
 
     def text(self):
         return "\n".join(self.lines) + "\n"
@@ -319,7 +442,8 @@ def flat_ground_svg(ground, chapter, polys_px, origin, size):
 
 
 def place_decorations(lv, outlines, chapter, name):
-    """Decorations along the level's floors: (layer, path, x, y, scale).
+    """Decorations along the level's floors: (layer, path, x, y, scale, source
+    line), the source line 0 for those the builder scatters.
 
     Each stands on a flat, up-facing stretch of ground wide enough for it,
     sunk a little into it so that it never floats, away from the friends,
@@ -331,10 +455,10 @@ def place_decorations(lv, outlines, chapter, name):
     keep_clear = [lv["spawn"], lv["goal"]] + lv["friends"] + lv["spikes"] + [(c[0], c[1]) for c in lv["clouds"]]
     bx0, by0, bx1, by1 = lv["bounds"]
     out = []
-    for pname, x, y, sc in lv["props"]:
+    for (pname, x, y, sc), line in zip(lv["props"], lv["lines"]["props"]):
         layer = next((l for n, l, _ in kit.DECOR[chapter] if n == pname), 2)
         wpx, hpx = kit.SIZES[pname]
-        out.append((layer, kit.picture(chapter, pname)[0], x, round(y - hpx * sc / 2 / PX + 0.08, 3), sc))
+        out.append((layer, kit.picture(chapter, pname)[0], x, round(y - hpx * sc / 2 / PX + 0.08, 3), sc, line))
     if lv["nodecor"]:
         return out
     choices = kit.DECOR[chapter]
@@ -363,18 +487,21 @@ def place_decorations(lv, outlines, chapter, name):
                             if geometry.point_in_polygon(sx, sy, other):
                                 ok = False
                 if ok:
-                    out.append((layer, kit.picture(chapter, pname)[0], round(cx, 2), round(y0 - hpx * sc / 2 / PX + 0.08, 3), sc))
+                    out.append((layer, kit.picture(chapter, pname)[0], round(cx, 2), round(y0 - hpx * sc / 2 / PX + 0.08, 3), sc, 0))
                     x = cx + half + rng.uniform(2.0, 6.0)
                 else:
                     x += rng.uniform(0.8, 2.0)
     return out
 
 
-def build_level(src_path, data_dir, chapter, level, pictures=True):
+def build_level(src_path, data_dir, chapter, level, pictures=True, shown=None, line_map=None):
     """Writes the level and its ground pictures; without `pictures`, only
     returns the level's text as it would be, less its ground pictures (what
-    the level editor checks while a level is drawn)."""
-    lv = parse_source(src_path)
+    the level editor checks while a level is drawn). `shown` names the source
+    in messages; `line_map`, a list, gets each record's source line (0: none)."""
+    shown = src_path if shown is None else shown
+    lv = parse_source(src_path, shown)
+    at = lv["lines"]
     name = "%02d_%02d" % (chapter, level)
     out_dir = os.path.join(data_dir, "%02d" % chapter)
     if pictures:
@@ -386,13 +513,19 @@ def build_level(src_path, data_dir, chapter, level, pictures=True):
     r, g, b = kit.BACKGROUND[chapter]
     w.rec("background", r, g, b)
     w.rec("music", "Common/music-%02d.ogg" % chapter, 60.0)
+    w.src = at["bounds"]
     w.rec("level", bx0, by0, bx1, by0, bx1, by1, bx0, by1)
+    w.src = at["spawn"]
     w.rec("spawn", *lv["spawn"])
+    w.src = at["goal"]
     w.rec("goal", *lv["goal"])
     if lv["gravity"] is not None:
+        w.src = at["gravity"]
         w.rec("gravity", *lv["gravity"])
-    for fx, fy in lv["friends"]:
+    for (fx, fy), line in zip(lv["friends"], at["friends"]):
+        w.src = line
         w.rec("collectible", fx, fy)
+    w.src = 0
 
     # Layer 0: the backdrop, fixed to the screen (a 2560 by about 1653 view),
     # drawn at twice its size from the screen's top-left corner.
@@ -418,11 +551,14 @@ def build_level(src_path, data_dir, chapter, level, pictures=True):
     # Layer 2: the ground, rendered from the same outlines the physics gets.
     outlines = [geometry.clean(p) for p in lv["ground"]]
     pieces = []
-    for p, where in zip(outlines, lv["ground_where"]):
+    bad = []
+    for p, where, line in zip(outlines, lv["ground_where"], at["ground"]):
         try:
-            pieces.extend(geometry.split_convex(p))
+            pieces.extend((piece, where, line) for piece in geometry.split_convex(p))
         except ValueError:
-            raise SourceError("%s: the ground outline does not split into convex pieces" % where)
+            bad.append("%s: the ground outline does not split into convex pieces" % where)
+    if bad:
+        raise SourceError(bad)
     region = ((bx0 - VIEW_MARGIN_X) * PX, (by0 - VIEW_MARGIN_Y) * PX,
               (bx1 + VIEW_MARGIN_X) * PX, (by1 + VIEW_MARGIN_Y) * PX)
     polys_px = [[(x * PX, y * PX) for x, y in p] for p in outlines]
@@ -473,35 +609,51 @@ def build_level(src_path, data_dir, chapter, level, pictures=True):
     # Decorations standing on the ground, behind the creature (layer 2), or
     # in front of the darkening in the dark chapter (layer 3).
     decor = place_decorations(lv, outlines, chapter, name)
-    for layer, path, x, y, sc in decor:
+    for layer, path, x, y, sc, line in decor:
         if layer == 2:
+            w.src = line
             w.rec("image", 2, path, x, y, 0.0, sc)
+    w.src = 0
 
     # Layer 3: the friends' bubbles first, in friend order; then the goal's
     # home bubble (the finish sequence pops every layer-3 picture after the
     # friends), then the glowing decorations.
     path, _ = kit.picture(chapter, "friend")
-    for fx, fy in lv["friends"]:
+    for (fx, fy), line in zip(lv["friends"], at["friends"]):
+        w.src = line
         w.rec("image", 3, path, fx, fy, 0.0, 1.0)
+    w.src = at["goal"]
     w.rec("image", 3, kit.picture(chapter, "goal")[0], *lv["goal"], 0.0, 1.0)
-    for layer, path, x, y, sc in decor:
+    w.src = 0
+    for layer, path, x, y, sc, line in decor:
         if layer in (3, 4):
+            w.src = line
             w.rec("image", layer, path, x, y, 0.0, sc)
+    w.src = 0
 
-    for piece in pieces:
-        polygon_record(w, "polygon", "point", piece)
-    for cx, cy in lv["clouds"]:
+    for piece, where, line in pieces:
+        w.src = line
+        try:
+            polygon_record(w, "polygon", "point", piece)
+        except SourceError as e:
+            raise SourceError("%s: %s" % (where, e))
+    for (cx, cy), line in zip(lv["clouds"], at["clouds"]):
+        w.src = line
         path, outline, scale = kit.cloud(chapter)
         w.rec("cloud", kit.PLATFORM_SHADE, path, cx, cy, scale, 0.0, len(outline))
         w.lines[-1] += "".join(" c_point %s %s" % (num(x), num(y)) for x, y in outline)
-    for rx, ry, rng in lv["rotaters"]:
+    for (rx, ry, rng), line in zip(lv["rotaters"], at["rotaters"]):
+        w.src = line
         path, outline, scale = kit.rotater(chapter)
         w.rec("rotater", kit.PLATFORM_SHADE, path, rx, ry, scale, 0.0, len(outline), rng)
         w.lines[-1] += "".join(" r_point %s %s" % (num(x), num(y)) for x, y in outline)
-    for sx, sy in lv["spikes"]:
+    for (sx, sy), line in zip(lv["spikes"], at["spikes"]):
+        w.src = line
         path, frames, fw_, fh_, scale = kit.hazard(chapter)
         w.rec("obstacle", path, sx, sy, scale, 0.0, frames, fw_, fh_)
 
+    if line_map is not None:
+        line_map.extend(w.source_lines)
     if not pictures:
         return w.text()
     with open(os.path.join(out_dir, name + ".lvl"), "w", encoding="utf-8") as f:
@@ -514,14 +666,27 @@ def main(argv):
         # build_levels.py --props 0C: the kit pictures a prop may name in the chapter.
         print(" ".join(n for n, _, _ in kit.DECOR[int(argv[2])]))
         return 0
-    if len(argv) == 4 and argv[1] == "--check":
-        # build_levels.py --check SOURCE 0C_0L: the level text on stdout.
+    if len(argv) >= 4 and argv[1] == "--check":
+        # build_levels.py --check SOURCE 0C_0L [--as SHOWN] [--lines FILE]: the
+        # level text on stdout; its problems name the source SHOWN; FILE gets
+        # each record's source line, one a line (0: none).
         n = argv[3]
+        opts = dict(zip(argv[4::2], argv[5::2]))
+        if len(argv) % 2 or set(opts) - {"--as", "--lines"}:
+            print(__doc__)
+            return 2
+        line_map = []
         try:
-            sys.stdout.write(build_level(argv[2], "", int(n[:2]), int(n[3:5]), pictures=False))
+            text = build_level(argv[2], "", int(n[:2]), int(n[3:5]), pictures=False,
+                               shown=opts.get("--as"), line_map=line_map)
         except SourceError as e:
-            print("error: %s" % e, file=sys.stderr)
+            for problem in e.problems:
+                print("error: %s" % problem, file=sys.stderr)
             return 1
+        sys.stdout.write(text)
+        if "--lines" in opts:
+            with open(opts["--lines"], "w") as f:
+                f.write("".join("%d\n" % line for line in line_map))
         return 0
     if len(argv) < 3:
         print(__doc__)
@@ -536,7 +701,8 @@ def main(argv):
         try:
             info = build_level(os.path.join(src_dir, n + ".txt"), data_dir, chapter, level)
         except SourceError as e:
-            print("error: %s" % e, file=sys.stderr)
+            for problem in e.problems:
+                print("error: %s" % problem, file=sys.stderr)
             return 1
         mem = sum(wp * hp * 4 for _, wp, hp in info["tiles"]) / 1e6
         print("%s: %d ground pieces, %d ground pictures (%.1f MB decoded)" % (n, info["pieces"], len(info["tiles"]), mem))

@@ -84,23 +84,77 @@ class Sources(unittest.TestCase):
                     for g in lv["ground"]:
                         self.assertFalse(geometry.point_in_polygon(x, y, g), "%s inside the ground" % what)
 
-    def test_bad_sources_are_refused(self):
-        import tempfile
+    def test_every_problem_of_a_bad_source_is_one_clear_line(self):
+        """A table of bad sources, run as the editor runs the builder: every
+        problem on its own line naming the file shown, its line and, where the
+        fault is a word, its column; never a traceback."""
+        good = "bounds 0 0 10 10\nspawn 1 1\ngoal 2 2\n" + "friend 3 3\n" * 5
+        png = b"\x89PNG\r\n\x1a\n" + struct.pack(">I4sII", 13, b"IHDR", 4, 4) + b"\0" * 8
+        cases = [
+            ("Latin-1 comment", good.encode() + "# caf\xe9 au lait\n".encode("latin-1"),
+             ["L.txt:9:6: not UTF-8 text (byte 0xe9)"]),
+            ("a PNG renamed", png, ["L.txt:1:1: not a text file"]),
+            ("four friends", good.replace("friend 3 3\n", "", 1).encode(),
+             ["L.txt: 4 friends, a level has five"]),
+            ("no goal, no spawn", good.replace("goal 2 2\n", "").replace("spawn 1 1\n", "").encode(),
+             ["L.txt: no spawn", "L.txt: no goal"]),
+            ("unknown statement", (good + "flower 1 1\n").encode(),
+             ["L.txt:9:1: unknown statement 'flower'"]),
+            ("bad number", good.replace("bounds 0 0 10", "bounds 0 0 ten").encode(),
+             ["L.txt:1:12: 'ten' is not a number"]),
+            ("numbers missing", (good + "spike 4\n").encode(), ["L.txt:9:1: spike needs X Y"]),
+            ("a word too many", (good + "  cloud 4 4 4\n").encode(), ["L.txt:9:13: '4' after cloud X Y"]),
+            ("bad corner", (good + "ground 1,1 2;2 1,2\n").encode(), ["L.txt:9:12: '2;2' is not a corner X,Y"]),
+            ("unknown prop", (good + "prop pebble 1 1\n").encode(), ["L.txt:9:6: no kit picture 'pebble'"]),
+            ("everything at once", (good + "flower\nspike x 1\n").replace("friend 3 3\n", "", 1).encode(),
+             ["L.txt:8:1: unknown statement", "L.txt:9:7: 'x' is not a number", "L.txt: 4 friends"]),
+        ]
+        import subprocess
 
-        cases = {
-            "four friends": "bounds 0 0 10 10\nspawn 1 1\ngoal 2 2\n" + "friend 3 3\n" * 4,
-            "no goal": "bounds 0 0 10 10\nspawn 1 1\n" + "friend 3 3\n" * 5,
-            "unknown statement": "bounds 0 0 10 10\nspawn 1 1\ngoal 2 2\nflower 1 1\n" + "friend 3 3\n" * 5,
-            "bad number": "bounds 0 0 ten 10\nspawn 1 1\ngoal 2 2\n" + "friend 3 3\n" * 5,
-        }
-        for name, text in cases.items():
-            with self.subTest(case=name), tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
-                f.write(text)
-            try:
+        builder = os.path.join(HERE, "build_levels.py")
+        for name, data, expected in cases:
+            with self.subTest(case=name), tempfile.TemporaryDirectory() as d:
+                path = os.path.join(d, "scratch-copy.txt")
+                with open(path, "wb") as f:
+                    f.write(data)
+                run = subprocess.run([sys.executable, builder, "--check", path, "01_09", "--as", "L.txt"],
+                                     capture_output=True, text=True)
+                self.assertEqual(run.returncode, 1, run.stderr)
+                self.assertNotIn("Traceback", run.stderr)
+                self.assertNotIn("scratch-copy", run.stderr)
+                lines = run.stderr.splitlines()
+                self.assertEqual(len(lines), len(expected), run.stderr)
+                for line, start in zip(lines, expected):
+                    self.assertTrue(line.startswith("error: " + start), "%r does not start %r" % (line, start))
                 with self.assertRaises(build_levels.SourceError):
-                    build_levels.parse_source(f.name)
-            finally:
-                os.unlink(f.name)
+                    build_levels.parse_source(path)
+
+    def test_records_name_their_source_lines(self):
+        """The editor marks the checker's problems at the source line each
+        record came from."""
+        src = ("# a comment\nbounds 0 0 10 10\nspawn 1 1\n\ngoal 2 2\n" + "friend 3 3\n" * 5 +
+               "spike 5 5\nbox 0 9 10 10\nrotater 5 3 1\ncloud 7 3\ngravity 0 6\nnodecor\n")
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "01_09.txt")
+            with open(path, "w") as f:
+                f.write(src)
+            lines = []
+            text = build_levels.build_level(path, "", 1, 9, pictures=False, line_map=lines)
+        records = text.splitlines()
+        self.assertEqual(len(records), len(lines))
+        first = {}
+        for record, line in zip(records, lines):
+            first.setdefault(record.split()[0], []).append(line)
+        self.assertEqual(first["level"], [2])
+        self.assertEqual(first["spawn"], [3])
+        self.assertEqual(first["goal"], [5])
+        self.assertEqual(first["collectible"], [6, 7, 8, 9, 10])
+        self.assertEqual(first["obstacle"], [11])
+        self.assertEqual(first["polygon"], [12])
+        self.assertEqual(first["rotater"], [13])
+        self.assertEqual(first["cloud"], [14])
+        self.assertEqual(first["gravity"], [15])
+        self.assertEqual(first["background"], [0])
 
 
 class KitPictures(unittest.TestCase):

@@ -9,7 +9,11 @@
 //
 // Options: --data DIR (the game's data folder; default: the working
 // directory), --trace FILE, --shot UPDATE:FILE (repeatable), --progress C L,
-// --timing (print how long entering and the updates took), --quiet.
+// --timing (print how long entering and the updates took), --quiet. Files
+// named on the command line are relative to where the tool was started;
+// LEVEL is a level file of the data folder ("01/01_01.lvl"). Only --shot,
+// --record and --realtime need the user's display: a playback draws nothing,
+// and without a display a private Xvfb stands in for the pictures' sake.
 //
 // --realtime plays the replays one after the other the way the game runs: its
 // own window and frame limit, the title menu under each level and shown for T
@@ -29,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -49,9 +54,11 @@
 #include "shell/game_speed.h"
 #include "shell/globals.h"
 #include "shell/idle_scene.h"
+#include "tools/replay/stand_in_display.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using replay::LevelRun;
 using replay::Outcome;
 using replay::PlayUpdates;
@@ -206,6 +213,8 @@ int Play(Options options) {
     gametime::StartSimulatedTime(0.0);
     if (!options.shots.empty()) {
         OpenWindow();
+    } else {
+        imageCache.LeaveTexturesEmpty();  // nothing is drawn: no display needed
     }
 
     using Clock = std::chrono::steady_clock;
@@ -411,8 +420,7 @@ int Record(Options options) {
     return 0;
 }
 
-// Pictures need the display even when nothing is drawn: say so instead of
-// failing later.
+// A window needs the display: say so instead of failing later.
 bool NoDisplay() {
     if (WindowAvailable()) {
         return false;
@@ -490,6 +498,19 @@ int main(int argc, char** argv) {
             positional.push_back(arg);
         }
     }
+    // Files named here are where the tool was started, not in the data folder.
+    const auto here = [](std::string& path) {
+        std::error_code error;
+        if (!path.empty()) {
+            path = fs::absolute(path, error).string();
+        }
+    };
+    here(options.tracePath);
+    here(options.recordPath);
+    here(options.marksPath);
+    for (auto& shot : options.shots) {
+        here(shot.second);
+    }
     if (!options.recordPath.empty()) {
         if (positional.size() != 1) {
             Usage();
@@ -515,5 +536,17 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    return NoDisplay() ? 1 : Play(options);
+    if (!options.shots.empty()) {
+        return NoDisplay() ? 1 : Play(options);
+    }
+    // Nothing is drawn: without a display, a private one stands in.
+    if (!WindowAvailable()) {
+        std::string error;
+        if (!replay::StartStandInDisplay(&error) || !ReachDisplayAgain()) {
+            std::fprintf(stderr, "glorble-replay: %s\n",
+                         error.empty() ? "the stand-in display cannot be reached" : error.c_str());
+            return 1;
+        }
+    }
+    return Play(options);
 }
