@@ -4,20 +4,18 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Window/Joystick.hpp>
-#include <cstdio>
 
 #include "input/input_bindings.h"
 #include "level/level_scene.h"
 #include "menus/title_pictures.h"
 #include "shell/app.h"
+#include "shell/data_files.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 
 namespace {
 
 constexpr const char* kTitleMusic = "menu/titles.ogg";
-constexpr const char* kLevelBindings = "Game/level.input";
-constexpr const char* kLevelPathPattern = "0%d/0%d_0%d.lvl";
 
 // "menu/levels.png" is a vertical strip of chapter pages, chapter 1 on top.
 constexpr int kPageWidth = 1000;  // pixels
@@ -183,8 +181,7 @@ void NewMenuScene::Draw() {
     // logo round its letters; the end picture's opaque cells need no blending.
     shownCells.Clear();
     const auto show = [this](const sf::Sprite& sprite) {
-        const sf::Texture* picture = sprite.getTexture();
-        shownCells.Add(sprite, picture != nullptr ? imageCache.CellsOf(*picture) : nullptr);
+        shownCells.Add(sprite, imageCache.CellsOf(sprite));
     };
     if (showEndPicture) {
         window.setView(camera.worldView);
@@ -262,11 +259,7 @@ void NewMenuScene::HandleEvent(sf::Event event) {
         } else {
             progressTable.currentChapter = chapter;
             progressTable.currentLevel = row + 1;
-            // The pattern serves single-digit numbers; snprintf cuts anything
-            // longer at the buffer's end.
-            char path[32];
-            std::snprintf(path, sizeof path, kLevelPathPattern, chapter, chapter, row + 1);
-            sceneStack.Push(levelScene, path, kLevelBindings);
+            sceneStack.Push(levelScene, LevelPath(chapter, row + 1), kLevelBindingsFile);
         }
     }
     if (inputBindings.IsActionPressed("Down", event) ||

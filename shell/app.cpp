@@ -10,6 +10,7 @@
 #include "input/key_state.h"
 #include "input/own_bindings.h"
 #include "menus/title_menu_scene.h"
+#include "shell/data_files.h"
 #include "shell/globals.h"
 #include "shell/scene.h"
 
@@ -80,7 +81,7 @@ void StartUp(AppState& app) {
     // and keep the memory when they go; mapped apart, they are given back.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     BuildWindow();
-    app.windowSettings = sf::ContextSettings(24, 8, 4);
+    app.windowSettings = WindowSettings();
     app.fullScreen = false;
     app.running = true;
     window.create(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
@@ -244,6 +245,10 @@ void LowerVolume() {
     }
 }
 
+void SwitchToTitleMenu() {
+    sceneStack.Switch(newMenuScene, LevelPath(1, 1), kMenuBindingsFile);
+}
+
 int RunGame(bool fullScreen) {
     UseOwnBindings(true);
     // The title's pictures decode while the window opens, for the size it
@@ -254,7 +259,7 @@ int RunGame(bool fullScreen) {
     if (fullScreen) {
         ToggleFullScreen(appState);
     }
-    sceneStack.Switch(newMenuScene, "01/01_01.lvl", "Game/menu.input");
+    SwitchToTitleMenu();
     while (appState.running) {
         RunPass(appState);
     }
