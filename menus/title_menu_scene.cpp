@@ -208,13 +208,7 @@ void NewMenuScene::Draw() {
 void NewMenuScene::HandleEvent(sf::Event event) {
     if (showEndPicture) {
         if (event.type == sf::Event::KeyPressed) {
-            showEndPicture = false;
-            music.stop();
-            progressTable.gameFinished = false;
-            if (currentMusicPath != kTitleMusic) {
-                OpenTitleMusic();
-            }
-            music.play();
+            LeaveEndPicture();
         }
         return;
     }
@@ -232,66 +226,94 @@ void NewMenuScene::HandleEvent(sf::Event event) {
     }
     if (inputBindings.IsActionPressed("Left", event) ||
         StickMoved(event, sf::Joystick::X, -1.0f, stickTimer)) {
-        if (chapter > 0) {
-            stickTimer = 0.0f;
-            if (chapter > 1) {
-                downSound.play();
-                chapter -= 1;
-            }
-        }
+        TurnPage(-1);
     }
     if (inputBindings.IsActionPressed("Right", event) ||
         StickMoved(event, sf::Joystick::X, 1.0f, stickTimer)) {
-        if (chapter > 0) {
-            stickTimer = 0.0f;
-            if (chapter < kLastChapter) {
-                upSound.play();
-                chapter += 1;
-            }
-        }
+        TurnPage(1);
     }
     if (inputBindings.IsActionPressed("OK", event) || ButtonPressed(event, kQuitButton)) {
-        okSound.play();
-        music.stop();
-        if (chapter == 0) {
-            gametime::Sleep(kQuitPause);
-            Quit();
-        } else {
-            progressTable.currentChapter = chapter;
-            progressTable.currentLevel = row + 1;
-            sceneStack.Push(levelScene, LevelPath(chapter, row + 1), kLevelBindingsFile);
-        }
+        Confirm();
     }
     if (inputBindings.IsActionPressed("Down", event) ||
         StickMoved(event, sf::Joystick::Y, 1.0f, stickTimer)) {
-        if (chapter >= 1 && chapter <= kLastChapter) {
-            stickTimer = 0.0f;
-            if (row == kLastRow && chapter < kLastChapter) {
-                row = 0;
-                chapter += 1;
-                cursorSprite.move(0.0f, -kPageWrap);
-                downSound.play();
-            } else if (row < kLastRow) {
-                row += 1;
-                downSound.play();
-                cursorSprite.move(0.0f, kRowStep);
-            }
-        }
+        MoveCursorDown();
     }
     if (inputBindings.IsActionPressed("Up", event) ||
         StickMoved(event, sf::Joystick::Y, -1.0f, stickTimer)) {
-        if (chapter > 0 && row >= 0) {
-            stickTimer = 0.0f;
-            if (row == 0 && chapter >= 2) {
-                chapter -= 1;
-                row = kLastRow;
-                cursorSprite.move(0.0f, kPageWrap);
-                upSound.play();
-            } else if (row > 0) {
-                row -= 1;
-                upSound.play();
-                cursorSprite.move(0.0f, -kRowStep);
-            }
-        }
+        MoveCursorUp();
+    }
+}
+
+void NewMenuScene::LeaveEndPicture() {
+    showEndPicture = false;
+    music.stop();
+    progressTable.gameFinished = false;
+    if (currentMusicPath != kTitleMusic) {
+        OpenTitleMusic();
+    }
+    music.play();
+}
+
+void NewMenuScene::TurnPage(int step) {
+    if (chapter <= 0) {
+        return;
+    }
+    stickTimer = 0.0f;
+    if (step < 0 && chapter > 1) {
+        downSound.play();
+        chapter -= 1;
+    } else if (step > 0 && chapter < kLastChapter) {
+        upSound.play();
+        chapter += 1;
+    }
+}
+
+void NewMenuScene::Confirm() {
+    okSound.play();
+    music.stop();
+    if (chapter == 0) {
+        gametime::Sleep(kQuitPause);
+        Quit();
+        return;
+    }
+    progressTable.currentChapter = chapter;
+    progressTable.currentLevel = row + 1;
+    sceneStack.Push(levelScene, LevelPath(chapter, row + 1), kLevelBindingsFile);
+}
+
+// Past a page's last level the cursor wraps to the next page's first.
+void NewMenuScene::MoveCursorDown() {
+    if (chapter < 1 || chapter > kLastChapter) {
+        return;
+    }
+    stickTimer = 0.0f;
+    if (row == kLastRow && chapter < kLastChapter) {
+        row = 0;
+        chapter += 1;
+        cursorSprite.move(0.0f, -kPageWrap);
+        downSound.play();
+    } else if (row < kLastRow) {
+        row += 1;
+        downSound.play();
+        cursorSprite.move(0.0f, kRowStep);
+    }
+}
+
+// Before a page's first level the cursor wraps to the previous page's last.
+void NewMenuScene::MoveCursorUp() {
+    if (chapter <= 0 || row < 0) {
+        return;
+    }
+    stickTimer = 0.0f;
+    if (row == 0 && chapter >= 2) {
+        chapter -= 1;
+        row = kLastRow;
+        cursorSprite.move(0.0f, kPageWrap);
+        upSound.play();
+    } else if (row > 0) {
+        row -= 1;
+        upSound.play();
+        cursorSprite.move(0.0f, -kRowStep);
     }
 }
