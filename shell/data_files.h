@@ -12,10 +12,9 @@ constexpr const char* kProgressFile = "Game/game.stat";
 constexpr const char* kPanelPicture = "menu/menu-menu.png";
 
 // The level file of level `level` in chapter `chapter`: "0C/0C_0L.lvl". The
-// pattern serves single-digit numbers; anything longer is cut at the buffer's
-// end.
+// pattern serves single-digit numbers; the buffer holds any three ints.
 inline std::string LevelPath(int chapter, int level) {
-    char path[32];
+    char path[64];
     std::snprintf(path, sizeof path, "0%d/0%d_0%d.lvl", chapter, chapter, level);
     return path;
 }
