@@ -12,6 +12,7 @@
 #include <string>
 
 #include "level/level_file.h"
+#include "level/level_load.h"
 #include "level/level_scene.h"
 #include "level/movement.h"
 #include "shell/globals.h"

@@ -8,8 +8,7 @@ namespace {
 const SpriteMesh& MeshOf(const std::vector<sf::Sprite>& layer, SpriteMesh& mesh) {
     if (mesh.Empty()) {
         for (const sf::Sprite& sprite : layer) {
-            const sf::Texture* texture = sprite.getTexture();
-            mesh.Add(sprite, texture != nullptr ? imageCache.CellsOf(*texture) : nullptr);
+            mesh.Add(sprite, imageCache.CellsOf(sprite));
         }
     }
     return mesh;

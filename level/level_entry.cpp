@@ -5,6 +5,7 @@
 #include "level/contact_listener.h"
 #include "level/level_scene.h"
 #include "level/units.h"
+#include "shell/data_files.h"
 #include "shell/game_speed.h"
 #include "shell/globals.h"
 #include "shell/progress.h"
@@ -84,7 +85,7 @@ void LevelScene::Enter(std::string newLevelPath, std::string newInputFile) {
     popSprite.Start(5, 128, 128, false, 5);  // five 128-pixel frames, once
     popSprite.sprite.setTexture(*GetImage("Common/pop.png"));
 
-    menuSprite.setTexture(*GetImage("menu/menu-menu.png"), true);
+    menuSprite.setTexture(*GetImage(kPanelPicture), true);
     friendCounter.setTexture(*GetImage("Common/friend-bubble.png"), true);
     friendCounter.setPosition(40.0f, 30.0f);  // screen-view pixels
 

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-class LevelScene;
-
 // Where a token starts: 1-based line and column (columns count bytes).
 struct TextPos {
     int line = 0;
@@ -124,10 +122,3 @@ const char* DescribeShapeVerdict(ShapeVerdict verdict);
 sf::Color PictureTint(int chapter, int layer, const std::string& path, sf::Color background);
 // The tint of a cloud or rotater picture from its SHADE.
 sf::Color ShadeTint(int shade);
-
-// Applies the records of the stream to the scene, as LevelScene::LoadLevel does
-// for a file: the scene's world must exist.
-void LoadLevelFrom(LevelScene& scene, std::istream& in);
-// Only what moves the creature: ground, clouds, shuttles, hazards, the bounds,
-// the spawn and the gravity; no pictures are loaded.
-void LoadLevelBodies(LevelScene& scene, std::istream& in);

@@ -2,11 +2,10 @@
 
 #include <malloc.h>
 
-#include <cstdio>
-
 #include "input/input_bindings.h"
 #include "level/contact_listener.h"
 #include "level/level_scene.h"
+#include "shell/data_files.h"
 #include "shell/globals.h"
 #include "shell/progress.h"
 
@@ -91,8 +90,6 @@ void LevelScene::AdvanceLevel(ProgressTable& progress) {
         sceneStack.Pop();
         return;
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "0%d/0%d_0%d.lvl", progress.currentChapter,
-                  progress.currentChapter, progress.currentLevel);
-    sceneStack.Switch(*this, name, "Game/level.input");
+    sceneStack.Switch(*this, LevelPath(progress.currentChapter, progress.currentLevel),
+                      kLevelBindingsFile);
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "level/level_file.h"
+#include "level/level_load.h"
 #include "level/level_scene.h"
 #include "level/movement.h"
 #include "level/record_sprite.h"

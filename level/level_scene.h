@@ -40,7 +40,7 @@ class LevelScene : public VZScene {
     bool PaintsWholeWindow() const override { return true; }
     bool FollowsGameSpeed() const override { return true; }
 
-    // Loading and entry (level_file.cpp, level_entry.cpp).
+    // Loading (level_load.cpp) and entry (level_entry.cpp).
     void LoadLevel(std::string path);
     void LoadLevelSounds();
 
@@ -70,7 +70,8 @@ class LevelScene : public VZScene {
     void StepDeathSequence();
     void StepFinishSequence();
 
-    // One-shot commands, from the player's events or a shown replay.
+    // One-shot commands, from the player's events or a shown replay
+    // (level_update.cpp).
     void LeaveLevel();  // from the open menu: back to the scene below
 
     // Showing how the level is done (level_showing.cpp).

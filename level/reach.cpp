@@ -10,6 +10,7 @@
 
 #include "level/contact_listener.h"
 #include "level/level_file.h"
+#include "level/level_load.h"
 #include "level/level_scene.h"
 #include "level/movement.h"
 #include "shell/globals.h"

@@ -4,20 +4,18 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Window/Joystick.hpp>
-#include <cstdio>
 
 #include "input/input_bindings.h"
 #include "level/level_scene.h"
 #include "menus/title_pictures.h"
 #include "shell/app.h"
+#include "shell/data_files.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 
 namespace {
 
 constexpr const char* kTitleMusic = "menu/titles.ogg";
-constexpr const char* kLevelBindings = "Game/level.input";
-constexpr const char* kLevelPathPattern = "0%d/0%d_0%d.lvl";
 
 // "menu/levels.png" is a vertical strip of chapter pages, chapter 1 on top.
 constexpr int kPageWidth = 1000;  // pixels
@@ -183,8 +181,7 @@ void NewMenuScene::Draw() {
     // logo round its letters; the end picture's opaque cells need no blending.
     shownCells.Clear();
     const auto show = [this](const sf::Sprite& sprite) {
-        const sf::Texture* picture = sprite.getTexture();
-        shownCells.Add(sprite, picture != nullptr ? imageCache.CellsOf(*picture) : nullptr);
+        shownCells.Add(sprite, imageCache.CellsOf(sprite));
     };
     if (showEndPicture) {
         window.setView(camera.worldView);
@@ -211,13 +208,7 @@ void NewMenuScene::Draw() {
 void NewMenuScene::HandleEvent(sf::Event event) {
     if (showEndPicture) {
         if (event.type == sf::Event::KeyPressed) {
-            showEndPicture = false;
-            music.stop();
-            progressTable.gameFinished = false;
-            if (currentMusicPath != kTitleMusic) {
-                OpenTitleMusic();
-            }
-            music.play();
+            LeaveEndPicture();
         }
         return;
     }
@@ -235,70 +226,94 @@ void NewMenuScene::HandleEvent(sf::Event event) {
     }
     if (inputBindings.IsActionPressed("Left", event) ||
         StickMoved(event, sf::Joystick::X, -1.0f, stickTimer)) {
-        if (chapter > 0) {
-            stickTimer = 0.0f;
-            if (chapter > 1) {
-                downSound.play();
-                chapter -= 1;
-            }
-        }
+        TurnPage(-1);
     }
     if (inputBindings.IsActionPressed("Right", event) ||
         StickMoved(event, sf::Joystick::X, 1.0f, stickTimer)) {
-        if (chapter > 0) {
-            stickTimer = 0.0f;
-            if (chapter < kLastChapter) {
-                upSound.play();
-                chapter += 1;
-            }
-        }
+        TurnPage(1);
     }
     if (inputBindings.IsActionPressed("OK", event) || ButtonPressed(event, kQuitButton)) {
-        okSound.play();
-        music.stop();
-        if (chapter == 0) {
-            gametime::Sleep(kQuitPause);
-            Quit();
-        } else {
-            progressTable.currentChapter = chapter;
-            progressTable.currentLevel = row + 1;
-            // The pattern serves single-digit numbers; snprintf cuts anything
-            // longer at the buffer's end.
-            char path[32];
-            std::snprintf(path, sizeof path, kLevelPathPattern, chapter, chapter, row + 1);
-            sceneStack.Push(levelScene, path, kLevelBindings);
-        }
+        Confirm();
     }
     if (inputBindings.IsActionPressed("Down", event) ||
         StickMoved(event, sf::Joystick::Y, 1.0f, stickTimer)) {
-        if (chapter >= 1 && chapter <= kLastChapter) {
-            stickTimer = 0.0f;
-            if (row == kLastRow && chapter < kLastChapter) {
-                row = 0;
-                chapter += 1;
-                cursorSprite.move(0.0f, -kPageWrap);
-                downSound.play();
-            } else if (row < kLastRow) {
-                row += 1;
-                downSound.play();
-                cursorSprite.move(0.0f, kRowStep);
-            }
-        }
+        MoveCursorDown();
     }
     if (inputBindings.IsActionPressed("Up", event) ||
         StickMoved(event, sf::Joystick::Y, -1.0f, stickTimer)) {
-        if (chapter > 0 && row >= 0) {
-            stickTimer = 0.0f;
-            if (row == 0 && chapter >= 2) {
-                chapter -= 1;
-                row = kLastRow;
-                cursorSprite.move(0.0f, kPageWrap);
-                upSound.play();
-            } else if (row > 0) {
-                row -= 1;
-                upSound.play();
-                cursorSprite.move(0.0f, -kRowStep);
-            }
-        }
+        MoveCursorUp();
+    }
+}
+
+void NewMenuScene::LeaveEndPicture() {
+    showEndPicture = false;
+    music.stop();
+    progressTable.gameFinished = false;
+    if (currentMusicPath != kTitleMusic) {
+        OpenTitleMusic();
+    }
+    music.play();
+}
+
+void NewMenuScene::TurnPage(int step) {
+    if (chapter <= 0) {
+        return;
+    }
+    stickTimer = 0.0f;
+    if (step < 0 && chapter > 1) {
+        downSound.play();
+        chapter -= 1;
+    } else if (step > 0 && chapter < kLastChapter) {
+        upSound.play();
+        chapter += 1;
+    }
+}
+
+void NewMenuScene::Confirm() {
+    okSound.play();
+    music.stop();
+    if (chapter == 0) {
+        gametime::Sleep(kQuitPause);
+        Quit();
+        return;
+    }
+    progressTable.currentChapter = chapter;
+    progressTable.currentLevel = row + 1;
+    sceneStack.Push(levelScene, LevelPath(chapter, row + 1), kLevelBindingsFile);
+}
+
+// Past a page's last level the cursor wraps to the next page's first.
+void NewMenuScene::MoveCursorDown() {
+    if (chapter < 1 || chapter > kLastChapter) {
+        return;
+    }
+    stickTimer = 0.0f;
+    if (row == kLastRow && chapter < kLastChapter) {
+        row = 0;
+        chapter += 1;
+        cursorSprite.move(0.0f, -kPageWrap);
+        downSound.play();
+    } else if (row < kLastRow) {
+        row += 1;
+        downSound.play();
+        cursorSprite.move(0.0f, kRowStep);
+    }
+}
+
+// Before a page's first level the cursor wraps to the previous page's last.
+void NewMenuScene::MoveCursorUp() {
+    if (chapter <= 0 || row < 0) {
+        return;
+    }
+    stickTimer = 0.0f;
+    if (row == 0 && chapter >= 2) {
+        chapter -= 1;
+        row = kLastRow;
+        cursorSprite.move(0.0f, kPageWrap);
+        upSound.play();
+    } else if (row > 0) {
+        row -= 1;
+        upSound.play();
+        cursorSprite.move(0.0f, -kRowStep);
     }
 }

@@ -46,4 +46,12 @@ class NewMenuScene : public VZScene {
     std::int32_t chapter = 0;
     std::int32_t row = 0;
     bool showEndPicture = false;
+
+  private:
+    // What HandleEvent does for each control.
+    void LeaveEndPicture();   // any key: back to the title, its music again
+    void TurnPage(int step);  // -1 left, 1 right: the chapter before or after
+    void Confirm();           // quits from the panel, else starts the level chosen
+    void MoveCursorDown();
+    void MoveCursorUp();
 };

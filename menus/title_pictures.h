@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/data_files.h"
+
 // The title menu's pictures, named here once: the menu loads them, and the
-// build makes the half-size copies of those it may hold halved.
+// build makes the half-size copies of those it may hold halved. The panel,
+// which the level's menu shows too, is named with the data folder's files.
 constexpr const char* kFramePicture = "menu/menu-bg.png";
-constexpr const char* kPanelPicture = "menu/menu-menu.png";
 constexpr const char* kCursorPicture = "menu/menu-cursor.png";
 constexpr const char* kEndPicture = "Common/endgame.png";
 constexpr const char* kLogoPicture = "menu/menu-logo.png";

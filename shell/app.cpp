@@ -11,6 +11,7 @@
 #include "input/own_bindings.h"
 #include "level/level_scene.h"
 #include "menus/title_menu_scene.h"
+#include "shell/data_files.h"
 #include "shell/globals.h"
 #include "shell/scene.h"
 
@@ -81,7 +82,7 @@ void StartUp(AppState& app) {
     // and keep the memory when they go; mapped apart, they are given back.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     BuildWindow();
-    app.windowSettings = sf::ContextSettings(24, 8, 4);
+    app.windowSettings = WindowSettings();
     app.fullScreen = false;
     app.running = true;
     window.create(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
@@ -259,6 +260,10 @@ int RunUntilQuit() {
 
 }  // namespace
 
+void SwitchToTitleMenu() {
+    sceneStack.Switch(newMenuScene, LevelPath(1, 1), kMenuBindingsFile);
+}
+
 int RunGame(bool fullScreen) {
     UseOwnBindings(true);
     // The title's pictures decode while the window opens, for the size it
@@ -269,11 +274,12 @@ int RunGame(bool fullScreen) {
     if (fullScreen) {
         ToggleFullScreen(appState);
     }
-    sceneStack.Switch(newMenuScene, "01/01_01.lvl", "Game/menu.input");
+    SwitchToTitleMenu();
     return RunUntilQuit();
 }
 
 int RunLevelAlone(const std::string& levelFile, bool fullScreen) {
+    UseOwnBindings(true);
     StartUp(appState);
     if (fullScreen) {
         ToggleFullScreen(appState);
@@ -281,6 +287,6 @@ int RunLevelAlone(const std::string& levelFile, bool fullScreen) {
     // In no chapter: the finish leaves the level instead of entering the next.
     progressTable = ProgressTable{};
     // The level is the only scene: leaving it ends the run.
-    sceneStack.Push(levelScene, levelFile, "Game/level.input");
+    sceneStack.Push(levelScene, levelFile, kLevelBindingsFile);
     return RunUntilQuit();
 }

@@ -9,10 +9,16 @@
 #include "shell/game_clock.h"
 #include "shell/game_speed.h"
 
+// What every window of the game and its tools is made with: depth, stencil
+// and antialiasing.
+inline sf::ContextSettings WindowSettings() {
+    return sf::ContextSettings(24, 8, 4);
+}
+
 // The shell's own record.
 struct AppState {
-    GameClock frameClock;  // length of a main-loop pass
-    sf::ContextSettings windowSettings{24, 8, 0};
+    GameClock frameClock;                          // length of a main-loop pass
+    sf::ContextSettings windowSettings{24, 8, 0};  // WindowSettings() from StartUp on
     bool fullScreen = false;
     bool running = false;
     UpdatePacer pacer;  // which passes update a scene that runs at the game's speed
@@ -49,6 +55,8 @@ void LowerVolume();
 // keys no binding file can name, so they never clash with a player's own.
 constexpr sf::Keyboard::Key kSlowerKey = sf::Keyboard::PageDown;
 constexpr sf::Keyboard::Key kFasterKey = sf::Keyboard::PageUp;
+// Shows the title menu, as the game starts on it.
+void SwitchToTitleMenu();
 // The whole program: start-up (full-screen if asked), the title menu, the
 // loop; returns 0.
 int RunGame(bool fullScreen = false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <cstddef>
 #include <functional>
@@ -105,6 +106,12 @@ class ImageCache {
         const Picture* picture =
             images.Find([&texture](const Picture& p) { return &p.texture == &texture; });
         return picture != nullptr ? &picture->cells : nullptr;
+    }
+    // The cells of the picture a sprite shows; null when it shows none or one
+    // the cache did not load.
+    const PictureCells* CellsOf(const sf::Sprite& sprite) const {
+        const sf::Texture* texture = sprite.getTexture();
+        return texture != nullptr ? CellsOf(*texture) : nullptr;
     }
     void ReleaseLevel() {
         decoder.Cancel();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "shell/data_files.h"
 #include "shell/game_speed.h"
 
 namespace fs = std::filesystem;
@@ -93,9 +94,8 @@ std::string UsageText() {
 
 bool HoldsGameData(const std::string& folder) {
     std::error_code error;
-    return !folder.empty() &&
-           fs::is_regular_file(fs::path(folder) / "Game" / "menu.input", error) &&
-           fs::is_regular_file(fs::path(folder) / "Game" / "level.input", error);
+    return !folder.empty() && fs::is_regular_file(fs::path(folder) / kMenuBindingsFile, error) &&
+           fs::is_regular_file(fs::path(folder) / kLevelBindingsFile, error);
 }
 
 std::vector<std::string> DataFolderCandidates(const std::string& workingDir,

@@ -8,6 +8,7 @@
 
 #include "shell/app.h"
 #include "shell/command_line.h"
+#include "shell/data_files.h"
 #include "shell/display.h"
 #include "shell/game_speed.h"
 #include "shell/globals.h"
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
         for (const std::string& folder : looked) {
             where += (where.empty() ? "" : ", ") + folder;
         }
-        std::fprintf(stderr, "glorble: no game data (Game/menu.input) found in %s\n",
+        std::fprintf(stderr, "glorble: no game data (%s) found in %s\n", kMenuBindingsFile,
                      where.c_str());
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "shell/data_files.h"
 #include "shell/globals.h"
 
 LevelRecord* ProgressTable::Current() {
@@ -40,7 +41,7 @@ void ReadProgress(ProgressTable& table, std::istream& in) {
 }
 
 void ReadProgress() {
-    std::ifstream in("Game/game.stat");
+    std::ifstream in(kProgressFile);
     if (!in) {
         return;
     }

@@ -2,18 +2,19 @@
 
 #include <istream>
 
-// What the game knows of the player's progress. Read once at start-up from
-// "Game/game.stat" and afterwards kept in memory only: nothing writes it back.
-struct LevelRecord {
-    int levelValue = 0;
-    bool friendsCollected[5] = {false, false, false, false, false};
-    bool locked = false;
-    bool completed = false;
-};
-
 constexpr int kChapterCount = 5;
 constexpr int kLevelsPerChapter = 5;
 constexpr int kFriendsPerLevel = 5;
+
+// What the game knows of the player's progress. Read once at start-up from
+// the progress file (kProgressFile) and afterwards kept in memory only:
+// nothing writes it back.
+struct LevelRecord {
+    int levelValue = 0;
+    bool friendsCollected[kFriendsPerLevel] = {};
+    bool locked = false;
+    bool completed = false;
+};
 
 struct ProgressTable {
     LevelRecord records[kChapterCount][kLevelsPerChapter];
@@ -29,5 +30,5 @@ struct ProgressTable {
 // at the first record that cannot be read in full; a record whose chapter or
 // level index lies outside 0 to 4 is skipped.
 void ReadProgress(ProgressTable& table, std::istream& in);
-// Reads "Game/game.stat"; a missing file leaves the table as it was.
+// Reads the progress file (kProgressFile); a missing file leaves the table as it was.
 void ReadProgress();

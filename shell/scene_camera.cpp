@@ -2,11 +2,10 @@
 
 #include <box2d/box2d.h>
 
+#include "level/units.h"
 #include "shell/globals.h"
 
 namespace {
-
-constexpr float kPixelsPerMetre = 100.0f;
 
 sf::View StartView() {
     return sf::View(sf::FloatRect(0.0f, 0.0f, 1000.0f, 1000.0f));

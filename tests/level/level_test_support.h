@@ -16,6 +16,7 @@
 
 #include "input/input_bindings.h"
 #include "level/level_file.h"
+#include "level/level_load.h"
 #include "level/level_scene.h"
 #include "shell/globals.h"
 

@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "level/units.h"
+
 namespace {
 
 // A designer checks a data folder of their own by naming it in the environment.
 const std::string kDataDir =
     std::getenv("GLORBLE_DATA_DIR") ? std::getenv("GLORBLE_DATA_DIR") : GLORBLE_DATA_DIR;
-constexpr float kPixelsPerMetre = 100.0f;
 // How far past the bounds the camera can show, world pixels.
 constexpr float kSeenX = 41.0f + 1280.0f;
 constexpr float kSeenY = 41.0f + 827.0f;

@@ -12,6 +12,7 @@
 #include "level/level_scene.h"
 #include "menus/title_menu_scene.h"
 #include "shell/app.h"
+#include "shell/data_files.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "shell/progress.h"
@@ -34,12 +35,6 @@ Held HeldNow() {
 
 void PrintTo(const Held& h, std::ostream* out) {
     *out << h.images << " pictures, " << h.sounds << " sounds, " << h.bytes << " bytes";
-}
-
-std::string LevelPath(int chapter, int level) {
-    char name[64];
-    std::snprintf(name, sizeof name, "0%d/0%d_0%d.lvl", chapter, chapter, level);
-    return name;
 }
 
 // One main-loop pass with its drawing: whatever the scene on top points at

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const bool withPicture = argc > 2 && std::strcmp(argv[2], "--picture") == 0;
     // As the game's StartUp opens its window.
     sf::RenderWindow window(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle,
-                            sf::Style::Close, sf::ContextSettings(24, 8, 4));
+                            sf::Style::Close, WindowSettings());
     window.setVerticalSyncEnabled(true);
     window.setFramerateLimit(60);
     window.setKeyRepeatEnabled(false);

@@ -47,7 +47,6 @@
 #include "level/replay_file.h"
 #include "level/units.h"
 #include "level_run.h"
-#include "menus/title_menu_scene.h"
 #include "shell/app.h"
 #include "shell/display.h"
 #include "shell/game_clock.h"
@@ -83,7 +82,7 @@ struct Options {
 
 void OpenWindow() {
     window.create(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
-                  sf::ContextSettings(24, 8, 4));
+                  WindowSettings());
     CentreWindowOnScreen();
     window.setKeyRepeatEnabled(false);
 }
@@ -318,7 +317,7 @@ int PlayRealtime(const Options& options) {
     StartUp(appState);
     gametime::StartSimulatedTime(0.0);
     sceneStack.Reset();
-    sceneStack.Switch(newMenuScene, "01/01_01.lvl", "Game/menu.input");
+    SwitchToTitleMenu();
     marks.Mark("title");
     ShowTitle(options.titleSeconds);
 
