@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/replay/replay_file.h"
+#include "level/replay_file.h"
 
 namespace forgive {
 
