@@ -18,6 +18,7 @@ sys.path.insert(0, HERE)
 
 import kits  # noqa: E402
 import pictures  # noqa: E402
+import signs  # noqa: E402
 import synth  # noqa: E402
 
 
@@ -44,6 +45,7 @@ def main(argv):
     if group in ("pictures", "all"):
         jobs += pictures.all_jobs(data, names_file)
         jobs += kits.all_jobs(data)
+        jobs += signs.all_jobs(data)
     start = time.time()
     with multiprocessing.Pool(2) as pool:
         results = pool.map(_run, jobs, chunksize=1)

@@ -24,7 +24,8 @@ metres, y pointing down (as in the game):
     cloud X Y               a cloud that vanishes once jumped off
     rotater X Y RANGE       a platform shuttling along x, RANGE m each way
     gravity GX GY           the world's gravity (default 0 10)
-    prop NAME X Y [SCALE]   a kit decoration standing at X Y (its foot)
+    prop NAME X Y [SCALE]   a kit decoration standing at X Y (its foot); in
+                            chapter 1 also a control sign (sign-steer ...)
     nodecor                 no decorations scattered by the builder
 
 Everything the sources leave out comes from the chapter: background colour,
@@ -455,10 +456,13 @@ def place_decorations(lv, outlines, chapter, name):
     keep_clear = [lv["spawn"], lv["goal"]] + lv["friends"] + lv["spikes"] + [(c[0], c[1]) for c in lv["clouds"]]
     bx0, by0, bx1, by1 = lv["bounds"]
     out = []
+    signs = []  # (x0, x1, y top, y foot) of each sign, which nothing may hide
     for (pname, x, y, sc), line in zip(lv["props"], lv["lines"]["props"]):
         layer = next((l for n, l, _ in kit.DECOR[chapter] if n == pname), 2)
         wpx, hpx = kit.SIZES[pname]
         out.append((layer, kit.picture(chapter, pname)[0], x, round(y - hpx * sc / 2 / PX + 0.08, 3), sc, line))
+        if pname.startswith("sign-"):
+            signs.append((x - wpx * sc / 2 / PX, x + wpx * sc / 2 / PX, y - hpx * sc / PX, y))
     if lv["nodecor"]:
         return out
     choices = kit.DECOR[chapter]
@@ -480,6 +484,7 @@ def place_decorations(lv, outlines, chapter, name):
                 top = y0 - hpx * sc / PX
                 ok = cx + half < end - 0.2
                 ok = ok and all(math.hypot(cx - kx, (y0 + top) / 2 - ky) > half + 2.2 for kx, ky in keep_clear)
+                ok = ok and all(cx + half < sx0 - 0.3 or cx - half > sx1 + 0.3 or top > sy1 or y0 < sy0 for sx0, sx1, sy0, sy1 in signs)
                 # Nothing solid may cut through it (a ledge above, a wall beside).
                 for other in outlines:
                     for sx in (cx - half, cx, cx + half):
@@ -664,7 +669,8 @@ def build_level(src_path, data_dir, chapter, level, pictures=True, shown=None, l
 def main(argv):
     if len(argv) == 3 and argv[1] == "--props":
         # build_levels.py --props 0C: the kit pictures a prop may name in the chapter.
-        print(" ".join(n for n, _, _ in kit.DECOR[int(argv[2])]))
+        chapter = int(argv[2])
+        print(" ".join([n for n, _, _ in kit.DECOR[chapter]] + kit.SIGNS.get(chapter, [])))
         return 0
     if len(argv) >= 4 and argv[1] == "--check":
         # build_levels.py --check SOURCE 0C_0L [--as SHOWN] [--lines FILE]: the

@@ -28,6 +28,9 @@ DECOR = {
     4: [("mushroom", 3, 1.0), ("crystal", 3, 1.0), ("bush", 2, 1.0), ("mushroom", 3, 0.7)],
     5: [("rock", 2, 1.0), ("flower-a", 2, 1.0), ("pine", 2, 0.8), ("pine", 2, 1.0)],
 }
+# Signs that show the controls, drawn for chapter 1 only and never scattered:
+# a level places each where its control is first needed.
+SIGNS = {1: ["sign-steer", "sign-climb", "sign-jump", "sign-wall-jump", "sign-menu"]}
 # The summit flag is not scattered: a flag reads as a goal or a checkpoint, so
 # a level places it on purpose ("prop flag X Y") or not at all.
 
@@ -54,6 +57,12 @@ SIZES = {
     "flag": (160, 300),
     "rock": (220, 200),
     "tuft": (200, 70),
+    # Chapter 1's control signs (tools/art/signs.py), placed by the levels.
+    "sign-steer": (540, 350),
+    "sign-climb": (570, 350),
+    "sign-jump": (680, 350),
+    "sign-wall-jump": (580, 350),
+    "sign-menu": (660, 350),
 }
 
 

@@ -157,6 +157,32 @@ class Sources(unittest.TestCase):
         self.assertEqual(first["background"], [0])
 
 
+class Signs(unittest.TestCase):
+    """The control signs stand where a level puts them, never hidden by the
+    decorations the builder scatters along the same floor."""
+
+    def test_scattered_decorations_keep_off_a_sign(self):
+        head = "bounds 0 -10 60 5\nspawn 1 2\ngoal 58 2\nbox -20 3 80 20\n" + "friend 59 -5\n" * 5
+        for x in (8.0, 20.5, 33.0, 47.5):
+            with self.subTest(sign_at=x), tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+                f.write(head + "prop sign-jump %s 3 0.7\n" % x)
+            try:
+                text = build_levels.build_level(f.name, "", 1, 1, pictures=False)
+            finally:
+                os.unlink(f.name)
+            half = kit.SIZES["sign-jump"][0] * 0.7 / 2 / 100
+            placed = [l.split() for l in text.splitlines() if l.startswith("image 2 01/kit/")]
+            signs = [w for w in placed if "sign-jump" in w[2]]
+            self.assertEqual([float(signs[0][3]), float(signs[0][6])], [x, 0.7])
+            others = [w for w in placed if "sign-" not in w[2]]
+            self.assertTrue(others)  # the floor is wide enough for some
+            for w in others:
+                name = os.path.basename(w[2])[:-4]
+                dx, sc = float(w[3]), float(w[6])
+                reach = kit.SIZES[name][0] * sc / 2 / 100
+                self.assertTrue(dx + reach < x - half or dx - reach > x + half, w)
+
+
 class KitPictures(unittest.TestCase):
     """The sizes the builder places the kit pictures by are the pictures' own."""
 
