@@ -153,11 +153,11 @@ void LevelScene::DrawAssists() {
     constexpr float kMargin = 40.0f;
     if (GameSpeed() < kFullSpeed) {
         DrawLabel(assistSprite, camera.screenView,
-                  "Common/speed-" + std::to_string(GameSpeed()) + ".png", -kMargin, 30.0f);
+                  "help/speed-" + std::to_string(GameSpeed()) + ".png", -kMargin, 30.0f);
     }
     const bool banner = showing.Active();
     if (banner || showing.MissingNoted()) {
-        const std::string picture = banner ? "Common/show-how.png" : "Common/show-none.png";
+        const std::string picture = banner ? "help/show-how.png" : "help/show-none.png";
         const sf::Texture* texture = GetImage(picture);
         const float x =
             (camera.screenView.getSize().x - static_cast<float>(texture->getSize().x)) / 2;

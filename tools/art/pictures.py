@@ -312,20 +312,23 @@ def _pill(width, height, body):
 def assists(data):
     """Labels of the player's helps, drawn over the level at the counter's scale:
     the game speed below 100 % (also over the level's menu), the banner while the
-    level's replay shows how it is done, and the notice of a level without one."""
+    level's replay shows how it is done, and the notice of a level without one.
+    They live apart from Common/: a level decodes them only when a help is used,
+    so they stay out of its picture budget."""
+    os.makedirs(os.path.join(data, "help"), exist_ok=True)
     H = 84
     for percent in range(50, 100, 10):
         W = 280
         body = svg.text(W / 2, 56, "Speed %d %%" % percent, 38, "#ffffff", weight="normal")
-        svg.render(svg.document(W, H, _pill(W, H, body)), os.path.join(data, "Common", "speed-%d.png" % percent))
+        svg.render(svg.document(W, H, _pill(W, H, body)), os.path.join(data, "help", "speed-%d.png" % percent))
     W = 1440
     body = svg.text(44, 57, "Showing how", 42, "#ffe58a", anchor="start") + svg.text(
         385, 57, "\u2014  steer or jump to take over,  Esc to start it yourself", 38, "#ffffff", weight="normal", anchor="start"
     )
-    svg.render(svg.document(W, H, _pill(W, H, body)), os.path.join(data, "Common", "show-how.png"))
+    svg.render(svg.document(W, H, _pill(W, H, body)), os.path.join(data, "help", "show-how.png"))
     W = 900
     body = svg.text(W / 2, 57, "No solution to show for this level", 38, "#ffffff", weight="normal")
-    svg.render(svg.document(W, H, _pill(W, H, body)), os.path.join(data, "Common", "show-none.png"))
+    svg.render(svg.document(W, H, _pill(W, H, body)), os.path.join(data, "help", "show-none.png"))
 
 
 def endgame(data):
