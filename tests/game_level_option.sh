@@ -28,9 +28,9 @@ expect 0 "" -- timeout 60 "$game" --data "$data" --level finish.lvl
 
 # Left from the in-level menu; the level's own data folder is found from the
 # level's place (DATA/01/01_01.lvl) with no --data given.
-leave() {  # leave LEVEL STDERR_FILE: plays it, leaves it from the menu; the exit status
+leave() {  # leave LEVEL STDERR_FILE [OPTION...]: plays it, leaves it from the menu; the exit status
     local name="glorble-level-test-$$-$RANDOM"
-    (exec -a "$name" "$game" --level "$1") 2>"$2" &
+    (exec -a "$name" "$game" --level "$1" "${@:3}") 2>"$2" &
     local pid=$!
     pids+=("$pid")
     # Escape and Enter are sent again while the game runs, in case the first
@@ -59,8 +59,10 @@ status=$?
 [ "$status" -eq 0 ] || { echo "FAILED: leaving 01_01 from its menu: status $status"; failures=$((failures + 1)); }
 
 # A picture renamed as a level: the game says nothing about it and plays on.
+# It lies in no data folder: the data is named (a build whose data another
+# build made has none beside its program).
 cp "$data/Common/icon.png" picture.lvl
-leave picture.lvl picture.err
+leave picture.lvl picture.err --data "$data"
 status=$?
 [ "$status" -eq 0 ] || { echo "FAILED: leaving a picture played as a level: status $status"; failures=$((failures + 1)); }
 if grep -q "picture.lvl" picture.err; then
