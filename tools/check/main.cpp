@@ -2,13 +2,17 @@
 // problem as "file:line:column: error: what". Exits 1 when any level has an
 // error, 2 when it was called wrongly.
 //
-//   glorble-check [--data DIR] [LEVEL...]
+//   glorble-check [--data DIR] [--no-reach] [LEVEL...]
+//
+// --no-reach leaves out the warnings about friends and goals out of reach,
+// which step the level's physics and take the most time.
 //
 // Level names are relative to DIR (default: the working directory), as the game
 // names them ("01/01_01.lvl"); with no names, every "NN/NN_NN.lvl" under DIR is
 // checked, and a DIR without any is an error.
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,12 +49,15 @@ std::vector<std::string> ShippedLevels(const fs::path& dataDir) {
 int main(int argc, char** argv) {
     fs::path dataDir = ".";
     std::vector<std::string> levels;
+    std::atomic<bool> skipReach{false};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) {
             dataDir = argv[++i];
+        } else if (arg == "--no-reach") {
+            skipReach = true;
         } else if (arg == "--help" || arg == "-h" || (arg.size() > 1 && arg[0] == '-')) {
-            std::cerr << "usage: glorble-check [--data DIR] [LEVEL...]\n";
+            std::cerr << "usage: glorble-check [--data DIR] [--no-reach] [LEVEL...]\n";
             return 2;
         } else {
             levels.push_back(arg);
@@ -75,12 +82,15 @@ int main(int argc, char** argv) {
             ++errors;
             continue;
         }
-        CheckLevel(in, dataDir, [&](const LevelProblem& problem) {
-            const bool error = problem.severity == LevelProblem::Severity::Error;
-            (error ? errors : warnings) += 1;
-            std::cout << level << ":" << problem.where.line << ":" << problem.where.column << ": "
-                      << (error ? "error: " : "warning: ") << problem.what << "\n";
-        });
+        CheckLevel(
+            in, dataDir,
+            [&](const LevelProblem& problem) {
+                const bool error = problem.severity == LevelProblem::Severity::Error;
+                (error ? errors : warnings) += 1;
+                std::cout << level << ":" << problem.where.line << ":" << problem.where.column
+                          << ": " << (error ? "error: " : "warning: ") << problem.what << "\n";
+            },
+            &skipReach);
     }
     std::cerr << levels.size() << (levels.size() == 1 ? " level" : " levels") << " checked, "
               << errors << " errors, " << warnings << " warnings\n";
