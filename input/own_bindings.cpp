@@ -19,7 +19,7 @@ void UseOwnBindings(bool on) {
 }
 
 std::string OwnBindingsFolder(const char* xdgConfigHome, const char* home) {
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // XDG_CONFIG_HOME counts only as an absolute path; a relative one is ignored.
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
         return (fs::path(xdgConfigHome) / "glorble").string();
     }
