@@ -77,6 +77,7 @@ class LevelScene : public VZScene {
     // Showing how the level is done (level_showing.cpp).
     void ShowHow();       // restarts the level with its replay steering, if it has one
     void LeaveShowing();  // back to the level's start, under the player's control
+    void EnterAgain();    // the level restarted whole, the scene stack as it was
     bool TakesOver(const sf::Event& event) const;  // the player steers or jumps
     bool TakeOverFromPendingInput();               // looks ahead at the pass's events and the stick
     void ApplyShownPresses();                      // the replay's presses of the coming update

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "input/input_bindings.h"
 #include "input/stick.h"
@@ -45,12 +46,21 @@ void LevelScene::ShowHow() {
         return;
     }
     showOnEnter = true;
-    sceneStack.Switch(*this, levelPath, inputFile);
+    EnterAgain();
 }
 
 void LevelScene::LeaveShowing() {
     showing.Stop();
-    sceneStack.Switch(*this, levelPath, inputFile);
+    EnterAgain();
+}
+
+// Not a switch on the scene stack: a level played alone is the stack's only
+// scene, and switching the only scene ends the run.
+void LevelScene::EnterAgain() {
+    std::string path = levelPath;
+    std::string input = inputFile;
+    Exit();
+    Enter(std::move(path), std::move(input));
 }
 
 bool LevelScene::TakesOver(const sf::Event& event) const {

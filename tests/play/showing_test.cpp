@@ -202,6 +202,25 @@ TEST_F(Showing, EscapeGoesBackToTheStartUnderThePlayersControl) {
     EXPECT_GT(Position().x, scene.spawnX + 0.5f);
 }
 
+// glorble --level: the level is the only scene, and asking to be shown, or
+// leaving the showing, restarts it without ending the run.
+TEST_F(Showing, ALevelPlayedAloneRunsOnThroughAShowingAndBack) {
+    sceneStack.Reset();
+    PlayThenAskToBeShown();
+    EXPECT_TRUE(appState.running);
+    ASSERT_EQ(sceneStack.Size(), 1u);
+    ShowFor(100);
+    EXPECT_GT(Position().x, scene.spawnX + 1.0f);
+    Press("exit");
+    Pass();
+    EXPECT_TRUE(appState.running);
+    EXPECT_FALSE(scene.showing.Active());
+    EXPECT_NEAR(Position().x, scene.spawnX, 0.01f);
+    EXPECT_EQ(sceneStack.Top(), &levelScene);
+    scene.Exit();  // as leaving it would; nothing lies below to pop to
+    sceneStack.Reset();
+}
+
 TEST_F(Showing, ALevelWithoutAReplaySaysSoAndStaysAsItIs) {
     Enter("bare.lvl");
     Hold({"moveRight"});
