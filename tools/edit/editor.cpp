@@ -35,13 +35,6 @@ double Dist(Vec a, Vec b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// The four corners of a rectangle statement, clockwise on screen from (x1, y1).
-std::vector<Vec> RectCorners(const Statement& s) {
-    const Vec a = s.points[0];
-    const Vec b = s.points[1];
-    return {a, {b.x, a.y}, b, {a.x, b.y}};
-}
-
 // The rectangle with corner k (as RectCorners numbers them) moved to p.
 Statement WithRectCorner(Statement s, std::size_t k, Vec p) {
     Vec& a = s.points[0];
@@ -52,43 +45,6 @@ Statement WithRectCorner(Statement s, std::size_t k, Vec p) {
 }
 
 }  // namespace
-
-const std::vector<HelpLine>& HelpLines() {
-    static const std::vector<HelpLine> lines = {
-        {"Left drag", "select and move a statement, a corner or a shuttle's range end"},
-        {"Ctrl + left click", "add a corner to the selected outline at its nearest edge"},
-        {"Right or middle drag", "pan"},
-        {"Wheel,  + / -", "zoom at the mouse / at the centre"},
-        {"Arrows", "move the selection 0.1 m (Shift: 1 m); nothing selected: pan"},
-        {"Tab / Shift+Tab", "select the next / previous statement or refused line"},
-        {"Click a problem", "select the line it names (top right list)"},
-        {"Enter", "edit the selected line as text (Enter keeps it, Esc leaves it)"},
-        {"Delete, Backspace", "remove the selected corner, else the statement or line"},
-        {"Insert", "add a corner after the selected one"},
-        {"1 2 3 4", "add a friend, spike, cloud, shuttle (rotater) at the mouse"},
-        {"5 6 7 8", "add a box, ground outline, frame, prop at the mouse"},
-        {"9 / 0", "put the spawn / the goal at the mouse"},
-        {"B", "select the bounds (made 20 x 12 m at the mouse when missing)"},
-        {"Page Up / Down", "shuttle range or prop scale +/- 0.1 (Shift: 1)"},
-        {"K", "the selected prop's next picture of the chapter's kit"},
-        {"V", "gravity: 10, 6 (updraft), 15 (cloudburst)"},
-        {"N", "decorations scattered by the builder on / off"},
-        {"G", "grid snapping (0.1 m) on / off"},
-        {"I", "built pictures shown / hidden"},
-        {"R / Shift+R", "reach overlay from the spawn / from the mouse; R again: off"},
-        {"P / Shift+P", "test play from the spawn (recorded) / from the mouse"},
-        {"Esc (playing)", "back to the editor"},
-        {"W", "write the last finished run from the spawn as the level's replay"},
-        {"Ctrl+S", "save the source"},
-        {"Ctrl+Z, Ctrl+Y", "undo, redo (Ctrl+Shift+Z redoes too)"},
-        {"Ctrl+N", "start over from the template (undo brings the level back)"},
-        {"Home", "show the whole level"},
-        {"F", "full screen on / off"},
-        {"F1", "this help"},
-        {"Ctrl+Q, close", "quit; unsaved: asks (Ctrl+S save, Ctrl+Q discard, Esc stay)"},
-    };
-    return lines;
-}
 
 Editor::Editor(EditorSetup s)
     : setup(std::move(s)),
@@ -375,19 +331,23 @@ void Editor::StartTextEdit() {
 
 void Editor::TextEditKey(const sf::Event::KeyEvent& key) {
     const std::size_t line = *editingLine;
-    switch (key.code) {
-        case sf::Keyboard::Enter:
+    const std::optional<Command> command = CommandFor(key, Mode::Typing);
+    if (!command) {
+        return;
+    }
+    switch (*command) {
+        case Command::Keep:
             editingLine.reset();
             if (doc.SetLine(line, editText)) {
                 AfterChange();
                 SelectLine(line);
             }
             break;
-        case sf::Keyboard::Escape:
+        case Command::Cancel:
             editingLine.reset();
             message = "the line is left as it was";
             break;
-        case sf::Keyboard::BackSpace:
+        case Command::Erase:
             // One character: its UTF-8 continuation bytes with it.
             while (!editText.empty() &&
                    (static_cast<unsigned char>(editText.back()) & 0xC0) == 0x80) {
@@ -814,108 +774,89 @@ void Editor::CycleGravity() {
 }
 
 void Editor::HandleKey(const sf::Event::KeyEvent& key) {
-    const double step = key.shift ? 1.0 : kGrid;
     if (editingLine) {
         TextEditKey(key);
         return;
     }
+    const std::optional<Command> command = CommandFor(key, Mode::Editing);
+    if (!command) {
+        return;
+    }
     // A question to quit stands until it is answered: keys between change nothing.
-    if (quitAsked && key.code == sf::Keyboard::Escape) {
+    if (quitAsked && *command == Command::Back) {
         quitAsked = false;
         message = "going on editing";
         return;
     }
-    if (key.control) {
-        switch (key.code) {
-            case sf::Keyboard::S:
-                if (SaveSource() && quitAsked) {
-                    Leave(false);
-                }
-                break;
-            case sf::Keyboard::Z:
-                if (key.shift ? doc.Redo() : doc.Undo()) {
-                    // The statements may be others now: nothing stays selected.
-                    Select(std::nullopt);
-                    message = key.shift ? "redone (Ctrl+Z undoes)" : "undone (Ctrl+Y redoes)";
-                    AfterChange();
-                } else {
-                    message = key.shift ? "nothing to redo" : "nothing to undo";
-                }
-                break;
-            case sf::Keyboard::Y:
-                if (doc.Redo()) {
-                    Select(std::nullopt);
-                    message = "redone (Ctrl+Z undoes)";
-                    AfterChange();
-                } else {
-                    message = "nothing to redo";
-                }
-                break;
-            case sf::Keyboard::N:
-                if (doc.Replace(NewLevelTemplate())) {
-                    Select(std::nullopt);
-                    message = "the template; Ctrl+Z brings the level back";
-                    AfterChange();
-                }
-                break;
-            case sf::Keyboard::Q:
-                AskToQuit();
-                break;
-            default:
-                break;
+    Run(*command, key.shift);
+}
+
+void Editor::Run(Command command, bool shift) {
+    const double step = shift ? 1.0 : kGrid;
+    switch (command) {
+        case Command::Save:
+            if (SaveSource() && quitAsked) {
+                Leave(false);
+            }
+            break;
+        case Command::Undo:
+        case Command::Redo: {
+            const bool undo = command == Command::Undo;
+            if (undo ? doc.Undo() : doc.Redo()) {
+                // The statements may be others now: nothing stays selected.
+                Select(std::nullopt);
+                message = undo ? "undone (Ctrl+Y redoes)" : "redone (Ctrl+Z undoes)";
+                AfterChange();
+            } else {
+                message = undo ? "nothing to undo" : "nothing to redo";
+            }
+            break;
         }
-        return;
-    }
-    switch (key.code) {
-        case sf::Keyboard::F1:
+        case Command::Template:
+            if (doc.Replace(NewLevelTemplate())) {
+                Select(std::nullopt);
+                message = "the template; Ctrl+Z brings the level back";
+                AfterChange();
+            }
+            break;
+        case Command::Quit:
+            AskToQuit();
+            break;
+        case Command::Help:
             showHelp = !showHelp;
             break;
-        case sf::Keyboard::Escape:
+        case Command::Back:
             showHelp = false;
             Select(std::nullopt);
             break;
-        case sf::Keyboard::F:
+        case Command::FullScreen:
             ToggleFullScreen(appState);
             view.size = window.getSize();
             UpdateTitle();
             break;
-        case sf::Keyboard::Left:
+        case Command::NudgeLeft:
             Nudge({-step, 0.0});
             break;
-        case sf::Keyboard::Right:
+        case Command::NudgeRight:
             Nudge({step, 0.0});
             break;
-        case sf::Keyboard::Up:
+        case Command::NudgeUp:
             Nudge({0.0, -step});
             break;
-        case sf::Keyboard::Down:
+        case Command::NudgeDown:
             Nudge({0.0, step});
             break;
-        case sf::Keyboard::Tab:
-            StepSelection(key.shift);
+        case Command::SelectNext:
+        case Command::SelectPrevious:
+            StepSelection(command == Command::SelectPrevious);
             break;
-        case sf::Keyboard::Enter:
+        case Command::EditLine:
             StartTextEdit();
             break;
-        case sf::Keyboard::Delete:
-        case sf::Keyboard::BackSpace: {
-            const std::optional<std::size_t> line = SelectedSourceLine();
-            if (selected && selectedCorner) {
-                if (doc.RemoveCorner(*selected, *selectedCorner)) {
-                    selectedCorner.reset();
-                    message = "corner removed: " + Describe(*selected);
-                    AfterChange();
-                } else {
-                    message = "refused: an outline keeps three corners and never crosses itself";
-                }
-            } else if (line && doc.DeleteLine(*line)) {
-                Select(std::nullopt);
-                message = "line " + std::to_string(*line + 1) + " deleted (Ctrl+Z brings it back)";
-                AfterChange();
-            }
+        case Command::Delete:
+            DeleteSelection();
             break;
-        }
-        case sf::Keyboard::Insert:
+        case Command::InsertCorner:
             if (selected && selectedCorner) {
                 const std::vector<Vec>& p = Selected()->points;
                 const Vec a = p[*selectedCorner];
@@ -927,52 +868,52 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
                 }
             }
             break;
-        case sf::Keyboard::Num1:
+        case Command::AddFriend:
             AddAtMouse(Kind::Friend);
             break;
-        case sf::Keyboard::Num2:
+        case Command::AddHazard:
             AddAtMouse(Kind::Spike);
             break;
-        case sf::Keyboard::Num3:
+        case Command::AddCloud:
             AddAtMouse(Kind::Cloud);
             break;
-        case sf::Keyboard::Num4:
+        case Command::AddShuttle:
             AddAtMouse(Kind::Rotater);
             break;
-        case sf::Keyboard::Num5:
+        case Command::AddBox:
             AddAtMouse(Kind::Box);
             break;
-        case sf::Keyboard::Num6:
+        case Command::AddGround:
             AddAtMouse(Kind::Ground);
             break;
-        case sf::Keyboard::Num7:
+        case Command::AddFrame:
             AddAtMouse(Kind::Frame);
             break;
-        case sf::Keyboard::Num8:
+        case Command::AddProp:
             AddAtMouse(Kind::Prop);
             break;
-        case sf::Keyboard::Num9:
+        case Command::PutSpawn:
             AddAtMouse(Kind::Spawn);
             break;
-        case sf::Keyboard::Num0:
+        case Command::PutGoal:
             AddAtMouse(Kind::Goal);
             break;
-        case sf::Keyboard::PageUp:
+        case Command::ValueUp:
             ChangeValue(step);
             break;
-        case sf::Keyboard::PageDown:
+        case Command::ValueDown:
             ChangeValue(-step);
             break;
-        case sf::Keyboard::V:
+        case Command::Gravity:
             CycleGravity();
             break;
-        case sf::Keyboard::K:
+        case Command::NextProp:
             CycleProp();
             break;
-        case sf::Keyboard::B:
+        case Command::ShowBounds:
             PlaceBounds();
             break;
-        case sf::Keyboard::N: {
+        case Command::NoDecor: {
             const int at = doc.Find(Kind::NoDecor);
             Statement s;
             s.kind = Kind::NoDecor;
@@ -982,28 +923,30 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
             }
             break;
         }
-        case sf::Keyboard::G:
+        case Command::Snap:
             snap = !snap;
             message = snap ? "snapping to 0.1 m" : "snapping off";
             break;
-        case sf::Keyboard::I:
+        case Command::Pictures:
             showPictures = !showPictures;
             break;
-        case sf::Keyboard::R:
-            if (reachFrom && !key.shift) {
+        case Command::Reach:
+        case Command::ReachFromMouse:
+            if (reachFrom && command == Command::Reach) {
                 reachFrom.reset();
             } else {
-                reachFromSpawn = !key.shift;
+                reachFromSpawn = command == Command::Reach;
                 reachFrom = Snapped(MouseWorld());
             }
             break;
-        case sf::Keyboard::P:
-            TestPlay(key.shift);
+        case Command::Play:
+        case Command::PlayFromMouse:
+            TestPlay(command == Command::PlayFromMouse);
             break;
-        case sf::Keyboard::W:
+        case Command::WriteReplay:
             WriteReplay();
             break;
-        case sf::Keyboard::Home: {
+        case Command::ShowAll: {
             const int bounds = doc.Find(Kind::Bounds);
             if (bounds >= 0) {
                 const Statement& b = doc.Items()[static_cast<std::size_t>(bounds)].s;
@@ -1011,16 +954,30 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
             }
             break;
         }
-        case sf::Keyboard::Add:
-        case sf::Keyboard::Equal:
-            view.ZoomAt({view.size.x / 2.0f, view.size.y / 2.0f}, 1.25);
-            break;
-        case sf::Keyboard::Subtract:
-        case sf::Keyboard::Hyphen:
-            view.ZoomAt({view.size.x / 2.0f, view.size.y / 2.0f}, 0.8);
+        case Command::ZoomIn:
+        case Command::ZoomOut:
+            view.ZoomAt({view.size.x / 2.0f, view.size.y / 2.0f},
+                        command == Command::ZoomIn ? 1.25 : 0.8);
             break;
         default:
-            break;
+            break;  // typing, test play and the mouse read theirs elsewhere
+    }
+}
+
+void Editor::DeleteSelection() {
+    const std::optional<std::size_t> line = SelectedSourceLine();
+    if (selected && selectedCorner) {
+        if (doc.RemoveCorner(*selected, *selectedCorner)) {
+            selectedCorner.reset();
+            message = "corner removed: " + Describe(*selected);
+            AfterChange();
+        } else {
+            message = "refused: an outline keeps three corners and never crosses itself";
+        }
+    } else if (line && doc.DeleteLine(*line)) {
+        Select(std::nullopt);
+        message = "line " + std::to_string(*line + 1) + " deleted (Ctrl+Z brings it back)";
+        AfterChange();
     }
 }
 
@@ -1091,6 +1048,9 @@ void Editor::TestPlay(bool fromMouse) {
               (o.goalUpdate >= 0 ? "goal reached" : "no goal") + ", friends " +
               std::to_string(o.friends) + ", deaths " + std::to_string(o.deaths) + ", " +
               std::to_string(o.updates) + " updates";
+    if (run.restarts > 0) {
+        message += " (the last of " + std::to_string(run.restarts + 1) + " starts)";
+    }
     if (!fromMouse && run.ended && o.doneUpdate >= 0) {
         lastRun = run;
         lastRunText = doc.Text();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/edit/commands.h"
 #include "tools/edit/edit_view.h"
 #include "tools/edit/level_checks.h"
 #include "tools/edit/level_document.h"
@@ -29,13 +30,6 @@ struct EditorSetup {
     std::string builder;  // build_levels.py
     std::string font;
 };
-
-// One line of the help screen: the keys or mouse action, and what it does.
-struct HelpLine {
-    const char* keys;
-    const char* what;
-};
-const std::vector<HelpLine>& HelpLines();
 
 class Editor {
   public:
@@ -58,6 +52,9 @@ class Editor {
     bool Open(std::string* error);
     void HandleEvent(const sf::Event& event);
     void HandleKey(const sf::Event::KeyEvent& key);
+    // What a command of the table does in the editor.
+    void Run(Command command, bool shift);
+    void DeleteSelection();
     void MousePressed(const sf::Event::MouseButtonEvent& button);
     void MouseMoved(sf::Vector2f at);
     void MouseReleased();

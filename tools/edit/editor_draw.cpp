@@ -219,7 +219,7 @@ void Editor::DrawItems(sf::RenderTarget& t) const {
             case Kind::Bounds: {
                 const Vec a = s.points[0];
                 const Vec b = s.points[1];
-                const std::vector<Vec> c = {a, {b.x, a.y}, b, {a.x, b.y}};
+                const std::vector<Vec> c = RectCorners(s);
                 const sf::Color colour =
                     sel ? kSelected : (s.kind == Kind::Bounds ? kBounds : kOutline);
                 if (s.kind == Kind::Bounds) {
@@ -490,30 +490,34 @@ void Editor::DrawHelp(sf::RenderTarget& t) const {
     sf::RectangleShape shade({width, height});
     shade.setFillColor(sf::Color(0, 0, 0, 215));
     t.draw(shade);
-    const auto& lines = HelpLines();
-    // Every line fits the window: the text gets smaller before it runs off.
-    const float rows = static_cast<float>(lines.size() + 2);
+    const std::vector<HelpLine> lines = HelpLines();
+    // Two columns; every line fits the window: the text gets smaller before
+    // it runs off.
+    const std::size_t perColumn = (lines.size() + 1) / 2;
+    const float rows = static_cast<float>(perColumn + 2);
     const float fits = (height - 12.0f) / rows / 1.35f;
-    const unsigned size =
-        static_cast<unsigned>(std::min(height >= 900.0f ? 20.0f : 14.0f, std::floor(fits)));
+    const float across = (width - 30.0f) / 2.0f / 40.0f;  // a column holds 40 ems
+    const unsigned size = static_cast<unsigned>(
+        std::min({height >= 900.0f ? 20.0f : 14.0f, std::floor(fits), std::floor(across)}));
     const float step = static_cast<float>(size) * 1.35f;
-    float y = std::max(10.0f, (height - step * static_cast<float>(lines.size() + 2)) / 2.0f);
-    const float x = std::max(10.0f, width / 2.0f - static_cast<float>(size) * 25.0f);
+    const float top = std::max(10.0f, (height - step * rows) / 2.0f);
+    const float columnWidth = static_cast<float>(size) * 40.0f;
+    const float left = std::max(10.0f, (width - 2.0f * columnWidth) / 2.0f);
     sf::Text title("glorble-edit: keys and mouse", font, size + 4);
-    title.setPosition(x, y);
+    title.setPosition(left, top);
     title.setFillColor(sf::Color(255, 220, 60));
     t.draw(title);
-    y += step * 2.0f;
-    for (const HelpLine& line : lines) {
-        sf::Text keys(line.keys, font, size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float x = left + (i < perColumn ? 0.0f : columnWidth);
+        const float y = top + step * static_cast<float>(2 + i % perColumn);
+        sf::Text keys(lines[i].keys, font, size);
         keys.setPosition(x, y);
         keys.setFillColor(sf::Color(140, 220, 255));
         t.draw(keys);
-        sf::Text what(line.what, font, size);
-        what.setPosition(x + static_cast<float>(size) * 13.0f, y);
+        sf::Text what(lines[i].what, font, size);
+        what.setPosition(x + static_cast<float>(size) * 12.0f, y);
         what.setFillColor(sf::Color::White);
         t.draw(what);
-        y += step;
     }
 }
 
