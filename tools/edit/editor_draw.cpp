@@ -557,31 +557,50 @@ void Editor::DrawHelp(sf::RenderTarget& t) const {
     shade.setFillColor(sf::Color(0, 0, 0, 215));
     t.draw(shade);
     const std::vector<HelpLine> lines = HelpLines();
-    // Two columns; every line fits the window: the text gets smaller before
-    // it runs off.
     const std::size_t perColumn = (lines.size() + 1) / 2;
     const float rows = static_cast<float>(perColumn + 2);
-    const float fits = (height - 12.0f) / rows / 1.35f;
-    const float across = (width - 30.0f) / 2.0f / 40.0f;  // a column holds 40 ems
-    const unsigned size = static_cast<unsigned>(
-        std::min({height >= 900.0f ? 20.0f : 14.0f, std::floor(fits), std::floor(across)}));
+    // Two columns, each as wide as its widest keys and texts; the text gets
+    // smaller until both fit the window.
+    struct Widths {
+        float keys[2] = {0.0f, 0.0f};
+        float what[2] = {0.0f, 0.0f};
+    };
+    const auto measure = [&](unsigned size) {
+        Widths w;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::size_t c = i < perColumn ? 0 : 1;
+            w.keys[c] =
+                std::max(w.keys[c], sf::Text(lines[i].keys, font, size).getLocalBounds().width);
+            w.what[c] =
+                std::max(w.what[c], sf::Text(lines[i].what, font, size).getLocalBounds().width);
+        }
+        return w;
+    };
+    unsigned size = static_cast<unsigned>(
+        std::min(height >= 900.0f ? 20.0f : 14.0f, std::floor((height - 12.0f) / rows / 1.35f)));
+    Widths w = measure(size);
+    const auto gap = [&] { return static_cast<float>(size) * 1.5f; };
+    const auto total = [&] { return w.keys[0] + w.what[0] + w.keys[1] + w.what[1] + 3.0f * gap(); };
+    while (size > 8 && total() > width - 20.0f) {
+        w = measure(--size);
+    }
     const float step = static_cast<float>(size) * 1.35f;
     const float top = std::max(10.0f, (height - step * rows) / 2.0f);
-    const float columnWidth = static_cast<float>(size) * 40.0f;
-    const float left = std::max(10.0f, (width - 2.0f * columnWidth) / 2.0f);
+    const float left = std::max(10.0f, (width - total()) / 2.0f);
     sf::Text title("glorble-edit: keys and mouse", font, size + 4);
     title.setPosition(left, top);
     title.setFillColor(sf::Color(255, 220, 60));
     t.draw(title);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float x = left + (i < perColumn ? 0.0f : columnWidth);
+        const std::size_t c = i < perColumn ? 0 : 1;
+        const float x = left + (c == 0 ? 0.0f : w.keys[0] + w.what[0] + 2.0f * gap());
         const float y = top + step * static_cast<float>(2 + i % perColumn);
         sf::Text keys(lines[i].keys, font, size);
-        keys.setPosition(x, y);
+        keys.setPosition(std::round(x), std::round(y));
         keys.setFillColor(sf::Color(140, 220, 255));
         t.draw(keys);
         sf::Text what(lines[i].what, font, size);
-        what.setPosition(x + static_cast<float>(size) * 12.0f, y);
+        what.setPosition(std::round(x + w.keys[c] + gap()), std::round(y));
         what.setFillColor(sf::Color::White);
         t.draw(what);
     }
