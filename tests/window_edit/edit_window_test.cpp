@@ -255,4 +255,38 @@ TEST_F(EditWindowTest, UnsavedChangesSurviveTheWindowsCloseCtrlQAndAKill) {
     EXPECT_FALSE(RecoveryCopies()) << "saved: the recovery copy goes";
 }
 
+// Two friends picked (a click, a Shift+click), E, an offset typed: the source
+// changes by exactly the number typed, in one undo step.
+TEST_F(EditWindowTest, AnOffsetTypedMovesTheSelectionByExactlyThatMuch) {
+    Start();
+    ::Window w = WaitForTitle("glorble-edit: 01_01.txt - clean");
+    ASSERT_NE(w, 0u) << "last title: " << lastTitle;
+    const edit::EditView view = edit::FitView({-1, -9}, {47, 8}, {960, 620});
+    const sf::Vector2f first = view.ToScreen({9.0, 3.0});
+    const sf::Vector2f second = view.ToScreen({16.5, 1.4});
+    keys.Press(w, static_cast<int>(first.x), static_cast<int>(first.y));
+    keys.Release(w, static_cast<int>(first.x), static_cast<int>(first.y));
+    keys.Send(w, "Shift_L", false);
+    keys.Press(w, static_cast<int>(second.x), static_cast<int>(second.y));
+    keys.Release(w, static_cast<int>(second.x), static_cast<int>(second.y));
+    keys.Send(w, "Shift_L");
+    // The offset's x typed over its 0, Tab to y left at 0, Enter.
+    keys.Type(w, "e 3 period 5 Tab Return");
+    ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt * - clean"), 0u) << "last title: " << lastTitle;
+    keys.Send(w, "s", true, ControlMask);
+    ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt - clean"), 0u) << "last title: " << lastTitle;
+    std::string expected = original;
+    expected.replace(expected.find("friend 9 3.0\n"), 13, "friend 12.5 3\n");
+    expected.replace(expected.find("friend 16.5 1.4\n"), 16, "friend 20 1.4\n");
+    EXPECT_EQ(ReadFile(source), expected);
+    // One undo step brings both back.
+    keys.Send(w, "z", true, ControlMask);
+    ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt * - clean"), 0u) << "last title: " << lastTitle;
+    keys.Send(w, "s", true, ControlMask);
+    ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt - clean"), 0u) << "last title: " << lastTitle;
+    EXPECT_EQ(ReadFile(source), original);
+    keys.Send(w, "q", true, ControlMask);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
 }  // namespace

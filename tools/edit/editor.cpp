@@ -10,7 +10,9 @@
 
 #include "shell/app.h"
 #include "shell/globals.h"
+#include "tools/edit/clipboard.h"
 #include "tools/edit/outline.h"
+#include "tools/edit/outline_cut.h"
 #include "tools/edit/reach.h"
 #include "tools/edit/run_command.h"
 
@@ -35,13 +37,6 @@ double Dist(Vec a, Vec b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// The four corners of a rectangle statement, clockwise on screen from (x1, y1).
-std::vector<Vec> RectCorners(const Statement& s) {
-    const Vec a = s.points[0];
-    const Vec b = s.points[1];
-    return {a, {b.x, a.y}, b, {a.x, b.y}};
-}
-
 // The rectangle with corner k (as RectCorners numbers them) moved to p.
 Statement WithRectCorner(Statement s, std::size_t k, Vec p) {
     Vec& a = s.points[0];
@@ -52,43 +47,6 @@ Statement WithRectCorner(Statement s, std::size_t k, Vec p) {
 }
 
 }  // namespace
-
-const std::vector<HelpLine>& HelpLines() {
-    static const std::vector<HelpLine> lines = {
-        {"Left drag", "select and move a statement, a corner or a shuttle's range end"},
-        {"Ctrl + left click", "add a corner to the selected outline at its nearest edge"},
-        {"Right or middle drag", "pan"},
-        {"Wheel,  + / -", "zoom at the mouse / at the centre"},
-        {"Arrows", "move the selection 0.1 m (Shift: 1 m); nothing selected: pan"},
-        {"Tab / Shift+Tab", "select the next / previous statement or refused line"},
-        {"Click a problem", "select the line it names (top right list)"},
-        {"Enter", "edit the selected line as text (Enter keeps it, Esc leaves it)"},
-        {"Delete, Backspace", "remove the selected corner, else the statement or line"},
-        {"Insert", "add a corner after the selected one"},
-        {"1 2 3 4", "add a friend, spike, cloud, shuttle (rotater) at the mouse"},
-        {"5 6 7 8", "add a box, ground outline, frame, prop at the mouse"},
-        {"9 / 0", "put the spawn / the goal at the mouse"},
-        {"B", "select the bounds (made 20 x 12 m at the mouse when missing)"},
-        {"Page Up / Down", "shuttle range or prop scale +/- 0.1 (Shift: 1)"},
-        {"K", "the selected prop's next picture of the chapter's kit"},
-        {"V", "gravity: 10, 6 (updraft), 15 (cloudburst)"},
-        {"N", "decorations scattered by the builder on / off"},
-        {"G", "grid snapping (0.1 m) on / off"},
-        {"I", "built pictures shown / hidden"},
-        {"R / Shift+R", "reach overlay from the spawn / from the mouse; R again: off"},
-        {"P / Shift+P", "test play from the spawn (recorded) / from the mouse"},
-        {"Esc (playing)", "back to the editor"},
-        {"W", "write the last finished run from the spawn as the level's replay"},
-        {"Ctrl+S", "save the source"},
-        {"Ctrl+Z, Ctrl+Y", "undo, redo (Ctrl+Shift+Z redoes too)"},
-        {"Ctrl+N", "start over from the template (undo brings the level back)"},
-        {"Home", "show the whole level"},
-        {"F", "full screen on / off"},
-        {"F1", "this help"},
-        {"Ctrl+Q, close", "quit; unsaved: asks (Ctrl+S save, Ctrl+Q discard, Esc stay)"},
-    };
-    return lines;
-}
 
 Editor::Editor(EditorSetup s)
     : setup(std::move(s)),
@@ -275,6 +233,9 @@ void Editor::AfterChange() {
     if (selectedCorner && (!Selected() || *selectedCorner >= Selected()->points.size())) {
         selectedCorner.reset();
     }
+    picked.erase(std::remove_if(picked.begin(), picked.end(),
+                                [&](std::size_t i) { return i >= doc.Items().size(); }),
+                 picked.end());
     UpdateTitle();
 }
 
@@ -290,8 +251,18 @@ const Statement* Editor::Selected() const {
     return selected && *selected < doc.Items().size() ? &doc.Items()[*selected].s : nullptr;
 }
 
-const Statement& Editor::Shown(std::size_t item) const {
-    const bool dragging = grab.what != Grab::What::None && grab.what != Grab::What::Pan;
+Statement Editor::Shown(std::size_t item) const {
+    if (grab.what == Grab::What::Group && IsPicked(item)) {
+        Statement s = doc.Items()[item].s;
+        if (s.kind != Kind::Gravity) {
+            for (Vec& p : s.points) {
+                p = {p.x + grab.by.x, p.y + grab.by.y};
+            }
+        }
+        return s;
+    }
+    const bool dragging = grab.what == Grab::What::Item || grab.what == Grab::What::Corner ||
+                          grab.what == Grab::What::RectCorner || grab.what == Grab::What::Range;
     return dragging && grab.item == item ? grab.preview : doc.Items()[item].s;
 }
 
@@ -299,6 +270,26 @@ void Editor::Select(std::optional<std::size_t> item) {
     selected = item;
     selectedCorner.reset();
     selectedLine.reset();
+    picked.clear();
+    if (item) {
+        picked.push_back(*item);
+    }
+}
+
+void Editor::Pick(std::vector<std::size_t> items) {
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    Select(items.size() == 1 ? std::optional<std::size_t>(items[0]) : std::nullopt);
+    picked = items;
+    if (items.size() > 1) {
+        message = std::to_string(items.size()) +
+                  " selected: drag or arrows move them, E moves them by numbers typed, Ctrl+C "
+                  "copies, Delete removes them";
+    }
+}
+
+bool Editor::IsPicked(std::size_t item) const {
+    return std::binary_search(picked.begin(), picked.end(), item);
 }
 
 std::optional<std::size_t> Editor::SelectedSourceLine() const {
@@ -375,19 +366,23 @@ void Editor::StartTextEdit() {
 
 void Editor::TextEditKey(const sf::Event::KeyEvent& key) {
     const std::size_t line = *editingLine;
-    switch (key.code) {
-        case sf::Keyboard::Enter:
+    const std::optional<Command> command = CommandFor(key, Mode::Typing);
+    if (!command) {
+        return;
+    }
+    switch (*command) {
+        case Command::Keep:
             editingLine.reset();
             if (doc.SetLine(line, editText)) {
                 AfterChange();
                 SelectLine(line);
             }
             break;
-        case sf::Keyboard::Escape:
+        case Command::Cancel:
             editingLine.reset();
             message = "the line is left as it was";
             break;
-        case sf::Keyboard::BackSpace:
+        case Command::Erase:
             // One character: its UTF-8 continuation bytes with it.
             while (!editText.empty() &&
                    (static_cast<unsigned char>(editText.back()) & 0xC0) == 0x80) {
@@ -482,10 +477,22 @@ void Editor::HandleEvent(const sf::Event& event) {
             break;
         case sf::Event::TextEntered:
             // Typed into a line edited as text; control characters are keys.
-            if (editingLine && event.text.unicode >= 32 && event.text.unicode != 127) {
+            if (values && values->opening) {
+                values->opening = false;
+                if (event.text.unicode == 'e' || event.text.unicode == 'E') {
+                    break;
+                }
+            }
+            if ((editingLine || values) && event.text.unicode >= 32 && event.text.unicode != 127) {
                 std::string bytes;
                 sf::Utf8::encode(event.text.unicode, std::back_inserter(bytes));
-                editText += bytes;
+                if (editingLine) {
+                    editText += bytes;
+                } else {
+                    std::string& text = values->fields[values->at].text;
+                    text = (values->fresh ? "" : text) + bytes;
+                    values->fresh = false;
+                }
             }
             break;
         case sf::Event::Resized:
@@ -498,6 +505,9 @@ void Editor::HandleEvent(const sf::Event& event) {
             if (event.key.code == sf::Keyboard::LControl ||
                 event.key.code == sf::Keyboard::RControl) {
                 ctrlHeld = event.type == sf::Event::KeyPressed;
+            }
+            if (event.key.code == sf::Keyboard::LShift || event.key.code == sf::Keyboard::RShift) {
+                shiftHeld = event.type == sf::Event::KeyPressed;
             }
             if (event.type == sf::Event::KeyPressed) {
                 HandleKey(event.key);
@@ -528,6 +538,11 @@ void Editor::HandleEvent(const sf::Event& event) {
 }
 
 void Editor::MousePressed(const sf::Event::MouseButtonEvent& button) {
+    if (values) {
+        // The values typed belong to the selection the click may change.
+        values.reset();
+        message = "the values are left as they were";
+    }
     grab = Grab{};
     grab.startScreen = mouse;
     grab.startWorld = MouseWorld();
@@ -541,6 +556,12 @@ void Editor::MousePressed(const sf::Event::MouseButtonEvent& button) {
     }
     const Vec at = MouseWorld();
     const double reach = kPickPixels / view.scale;
+    if (tool != Tool::None) {
+        grab.what = Grab::What::Draw;
+        grab.startWorld = Snapped(at);
+        grab.end = grab.startWorld;
+        return;
+    }
     // The selection's handles first: corners, rectangle corners, range ends.
     if (const Statement* s = Selected()) {
         if (s->kind == Kind::Ground) {
@@ -600,8 +621,37 @@ void Editor::MousePressed(const sf::Event::MouseButtonEvent& button) {
         }
     }
     const std::optional<std::size_t> hit = ItemAt(at);
-    if (hit != selected) {
+    if (shiftHeld) {
+        // Shift: a click adds to the selection or takes out, a drag on
+        // nothing adds what its band holds.
+        if (hit) {
+            std::vector<std::size_t> next = picked;
+            const auto it = std::find(next.begin(), next.end(), *hit);
+            if (it == next.end()) {
+                next.push_back(*hit);
+            } else {
+                next.erase(it);
+            }
+            Pick(next);
+            if (picked.size() == 1) {
+                message = Describe(picked[0]);
+            }
+        } else {
+            grab.what = Grab::What::Band;
+            grab.end = at;
+        }
+        return;
+    }
+    if (hit && Group() && IsPicked(*hit)) {
+        grab.what = Grab::What::Group;
+        return;
+    }
+    if (hit != selected || Group()) {
         Select(hit);
+    }
+    if (!hit) {
+        grab.what = Grab::What::Band;
+        grab.end = at;
     }
     if (hit) {
         grab.what = Grab::What::Item;
@@ -627,6 +677,14 @@ void Editor::MouseMoved(sf::Vector2f at) {
         return;
     }
     const Vec w = MouseWorld();
+    if (grab.what == Grab::What::Band || grab.what == Grab::What::Draw) {
+        grab.end = grab.what == Grab::What::Draw ? Snapped(w) : w;
+        return;
+    }
+    if (grab.what == Grab::What::Group) {
+        grab.by = Snapped({w.x - grab.startWorld.x, w.y - grab.startWorld.y});
+        return;
+    }
     const Statement& original = doc.Items()[grab.item].s;
     switch (grab.what) {
         case Grab::What::Item: {
@@ -652,8 +710,7 @@ void Editor::MouseMoved(sf::Vector2f at) {
             grab.preview = original;
             grab.preview.range = std::fabs(Snapped(w).x - original.points[0].x);
             break;
-        case Grab::What::None:
-        case Grab::What::Pan:
+        default:
             break;
     }
 }
@@ -662,6 +719,22 @@ void Editor::MouseReleased() {
     const Grab done = grab;
     grab = Grab{};
     if (done.what == Grab::What::None || done.what == Grab::What::Pan || !done.moved) {
+        return;
+    }
+    if (done.what == Grab::What::Band) {
+        BandSelect(done.startWorld, done.end, shiftHeld);
+        return;
+    }
+    if (done.what == Grab::What::Draw) {
+        FinishDrawing(done.startWorld, done.end);
+        return;
+    }
+    if (done.what == Grab::What::Group) {
+        if (doc.MoveAll(picked, done.by)) {
+            message = std::to_string(picked.size()) + " moved by " + FormatNumber(done.by.x) +
+                      ", " + FormatNumber(done.by.y);
+            AfterChange();
+        }
         return;
     }
     if (doc.Change(done.item, done.preview)) {
@@ -723,6 +796,13 @@ void Editor::AddAtMouse(Kind kind) {
 }
 
 void Editor::Nudge(Vec by) {
+    if (Group()) {
+        if (doc.MoveAll(picked, by)) {
+            message = std::to_string(picked.size()) + " moved";
+            AfterChange();
+        }
+        return;
+    }
     if (!selected) {
         view.centre = {view.centre.x + by.x * 5.0, view.centre.y + by.y * 5.0};
         return;
@@ -814,108 +894,154 @@ void Editor::CycleGravity() {
 }
 
 void Editor::HandleKey(const sf::Event::KeyEvent& key) {
-    const double step = key.shift ? 1.0 : kGrid;
     if (editingLine) {
         TextEditKey(key);
         return;
     }
+    if (values) {
+        ValuesKey(key);
+        return;
+    }
+    const std::optional<Command> command = CommandFor(key, Mode::Editing);
+    if (!command) {
+        return;
+    }
     // A question to quit stands until it is answered: keys between change nothing.
-    if (quitAsked && key.code == sf::Keyboard::Escape) {
+    if (quitAsked && *command == Command::Back) {
         quitAsked = false;
         message = "going on editing";
         return;
     }
-    if (key.control) {
-        switch (key.code) {
-            case sf::Keyboard::S:
-                if (SaveSource() && quitAsked) {
-                    Leave(false);
-                }
-                break;
-            case sf::Keyboard::Z:
-                if (key.shift ? doc.Redo() : doc.Undo()) {
-                    // The statements may be others now: nothing stays selected.
-                    Select(std::nullopt);
-                    message = key.shift ? "redone (Ctrl+Z undoes)" : "undone (Ctrl+Y redoes)";
-                    AfterChange();
-                } else {
-                    message = key.shift ? "nothing to redo" : "nothing to undo";
-                }
-                break;
-            case sf::Keyboard::Y:
-                if (doc.Redo()) {
-                    Select(std::nullopt);
-                    message = "redone (Ctrl+Z undoes)";
-                    AfterChange();
-                } else {
-                    message = "nothing to redo";
-                }
-                break;
-            case sf::Keyboard::N:
-                if (doc.Replace(NewLevelTemplate())) {
-                    Select(std::nullopt);
-                    message = "the template; Ctrl+Z brings the level back";
-                    AfterChange();
-                }
-                break;
-            case sf::Keyboard::Q:
-                AskToQuit();
-                break;
-            default:
-                break;
+    Run(*command, key.shift);
+}
+
+void Editor::Run(Command command, bool shift) {
+    const double step = shift ? 1.0 : kGrid;
+    switch (command) {
+        case Command::Save:
+            if (SaveSource() && quitAsked) {
+                Leave(false);
+            }
+            break;
+        case Command::Undo:
+        case Command::Redo: {
+            const bool undo = command == Command::Undo;
+            if (undo ? doc.Undo() : doc.Redo()) {
+                // The statements may be others now: nothing stays selected.
+                Select(std::nullopt);
+                message = undo ? "undone (Ctrl+Y redoes)" : "redone (Ctrl+Z undoes)";
+                AfterChange();
+            } else {
+                message = undo ? "nothing to undo" : "nothing to redo";
+            }
+            break;
         }
-        return;
-    }
-    switch (key.code) {
-        case sf::Keyboard::F1:
+        case Command::Template:
+            if (doc.Replace(NewLevelTemplate())) {
+                Select(std::nullopt);
+                message = "the template; Ctrl+Z brings the level back";
+                AfterChange();
+            }
+            break;
+        case Command::Quit:
+            AskToQuit();
+            break;
+        case Command::Help:
             showHelp = !showHelp;
             break;
-        case sf::Keyboard::Escape:
+        case Command::Back:
             showHelp = false;
-            Select(std::nullopt);
-            break;
-        case sf::Keyboard::F:
-            ToggleFullScreen(appState);
-            view.size = window.getSize();
-            UpdateTitle();
-            break;
-        case sf::Keyboard::Left:
-            Nudge({-step, 0.0});
-            break;
-        case sf::Keyboard::Right:
-            Nudge({step, 0.0});
-            break;
-        case sf::Keyboard::Up:
-            Nudge({0.0, -step});
-            break;
-        case sf::Keyboard::Down:
-            Nudge({0.0, step});
-            break;
-        case sf::Keyboard::Tab:
-            StepSelection(key.shift);
-            break;
-        case sf::Keyboard::Enter:
-            StartTextEdit();
-            break;
-        case sf::Keyboard::Delete:
-        case sf::Keyboard::BackSpace: {
-            const std::optional<std::size_t> line = SelectedSourceLine();
-            if (selected && selectedCorner) {
-                if (doc.RemoveCorner(*selected, *selectedCorner)) {
-                    selectedCorner.reset();
-                    message = "corner removed: " + Describe(*selected);
-                    AfterChange();
-                } else {
-                    message = "refused: an outline keeps three corners and never crosses itself";
-                }
-            } else if (line && doc.DeleteLine(*line)) {
+            if (tool != Tool::None) {
+                Arm(Tool::None);
+            } else {
                 Select(std::nullopt);
-                message = "line " + std::to_string(*line + 1) + " deleted (Ctrl+Z brings it back)";
+            }
+            break;
+        case Command::SelectAll: {
+            std::vector<std::size_t> all;
+            for (std::size_t i = 0; i < doc.Items().size(); ++i) {
+                const Kind k = doc.Items()[i].s.kind;
+                if (k != Kind::Gravity && k != Kind::NoDecor && k != Kind::Bounds) {
+                    all.push_back(i);
+                }
+            }
+            Pick(all);
+            break;
+        }
+        case Command::Copy:
+            Copy();
+            break;
+        case Command::Cut: {
+            // What was copied goes: the spawn, goal and bounds stay.
+            std::vector<std::size_t> cut;
+            for (const std::size_t i : picked) {
+                const Statement& s = doc.Items()[i].s;
+                if (!IsSingle(s.kind) && !s.points.empty()) {
+                    cut.push_back(i);
+                }
+            }
+            if (Copy() && doc.DeleteAll(cut)) {
+                Select(std::nullopt);
+                message += "; cut (Ctrl+Z brings them back)";
                 AfterChange();
             }
             break;
         }
-        case sf::Keyboard::Insert:
+        case Command::Paste:
+            Paste(true);
+            break;
+        case Command::Duplicate:
+            if (Copy()) {
+                Paste(false);
+            }
+            break;
+        case Command::EditValues:
+            OpenValues();
+            break;
+        case Command::DrawBox:
+            Arm(Tool::Box);
+            break;
+        case Command::DrawFrame:
+            Arm(Tool::Frame);
+            break;
+        case Command::SplitOutline:
+            if (Selected() != nullptr && IsSplittable(Selected()->kind)) {
+                Arm(Tool::Split);
+            } else {
+                message = "select one piece of ground (an outline or a box) to split first";
+            }
+            break;
+        case Command::JoinOutlines:
+            Join();
+            break;
+        case Command::FullScreen:
+            ToggleFullScreen(appState);
+            view.size = window.getSize();
+            UpdateTitle();
+            break;
+        case Command::NudgeLeft:
+            Nudge({-step, 0.0});
+            break;
+        case Command::NudgeRight:
+            Nudge({step, 0.0});
+            break;
+        case Command::NudgeUp:
+            Nudge({0.0, -step});
+            break;
+        case Command::NudgeDown:
+            Nudge({0.0, step});
+            break;
+        case Command::SelectNext:
+        case Command::SelectPrevious:
+            StepSelection(command == Command::SelectPrevious);
+            break;
+        case Command::EditLine:
+            StartTextEdit();
+            break;
+        case Command::Delete:
+            DeleteSelection();
+            break;
+        case Command::InsertCorner:
             if (selected && selectedCorner) {
                 const std::vector<Vec>& p = Selected()->points;
                 const Vec a = p[*selectedCorner];
@@ -927,52 +1053,52 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
                 }
             }
             break;
-        case sf::Keyboard::Num1:
+        case Command::AddFriend:
             AddAtMouse(Kind::Friend);
             break;
-        case sf::Keyboard::Num2:
+        case Command::AddHazard:
             AddAtMouse(Kind::Spike);
             break;
-        case sf::Keyboard::Num3:
+        case Command::AddCloud:
             AddAtMouse(Kind::Cloud);
             break;
-        case sf::Keyboard::Num4:
+        case Command::AddShuttle:
             AddAtMouse(Kind::Rotater);
             break;
-        case sf::Keyboard::Num5:
+        case Command::AddBox:
             AddAtMouse(Kind::Box);
             break;
-        case sf::Keyboard::Num6:
+        case Command::AddGround:
             AddAtMouse(Kind::Ground);
             break;
-        case sf::Keyboard::Num7:
+        case Command::AddFrame:
             AddAtMouse(Kind::Frame);
             break;
-        case sf::Keyboard::Num8:
+        case Command::AddProp:
             AddAtMouse(Kind::Prop);
             break;
-        case sf::Keyboard::Num9:
+        case Command::PutSpawn:
             AddAtMouse(Kind::Spawn);
             break;
-        case sf::Keyboard::Num0:
+        case Command::PutGoal:
             AddAtMouse(Kind::Goal);
             break;
-        case sf::Keyboard::PageUp:
+        case Command::ValueUp:
             ChangeValue(step);
             break;
-        case sf::Keyboard::PageDown:
+        case Command::ValueDown:
             ChangeValue(-step);
             break;
-        case sf::Keyboard::V:
+        case Command::Gravity:
             CycleGravity();
             break;
-        case sf::Keyboard::K:
+        case Command::NextProp:
             CycleProp();
             break;
-        case sf::Keyboard::B:
+        case Command::ShowBounds:
             PlaceBounds();
             break;
-        case sf::Keyboard::N: {
+        case Command::NoDecor: {
             const int at = doc.Find(Kind::NoDecor);
             Statement s;
             s.kind = Kind::NoDecor;
@@ -982,28 +1108,30 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
             }
             break;
         }
-        case sf::Keyboard::G:
+        case Command::Snap:
             snap = !snap;
             message = snap ? "snapping to 0.1 m" : "snapping off";
             break;
-        case sf::Keyboard::I:
+        case Command::Pictures:
             showPictures = !showPictures;
             break;
-        case sf::Keyboard::R:
-            if (reachFrom && !key.shift) {
+        case Command::Reach:
+        case Command::ReachFromMouse:
+            if (reachFrom && command == Command::Reach) {
                 reachFrom.reset();
             } else {
-                reachFromSpawn = !key.shift;
+                reachFromSpawn = command == Command::Reach;
                 reachFrom = Snapped(MouseWorld());
             }
             break;
-        case sf::Keyboard::P:
-            TestPlay(key.shift);
+        case Command::Play:
+        case Command::PlayFromMouse:
+            TestPlay(command == Command::PlayFromMouse);
             break;
-        case sf::Keyboard::W:
+        case Command::WriteReplay:
             WriteReplay();
             break;
-        case sf::Keyboard::Home: {
+        case Command::ShowAll: {
             const int bounds = doc.Find(Kind::Bounds);
             if (bounds >= 0) {
                 const Statement& b = doc.Items()[static_cast<std::size_t>(bounds)].s;
@@ -1011,16 +1139,254 @@ void Editor::HandleKey(const sf::Event::KeyEvent& key) {
             }
             break;
         }
-        case sf::Keyboard::Add:
-        case sf::Keyboard::Equal:
-            view.ZoomAt({view.size.x / 2.0f, view.size.y / 2.0f}, 1.25);
-            break;
-        case sf::Keyboard::Subtract:
-        case sf::Keyboard::Hyphen:
-            view.ZoomAt({view.size.x / 2.0f, view.size.y / 2.0f}, 0.8);
+        case Command::ZoomIn:
+        case Command::ZoomOut:
+            view.ZoomAt({view.size.x / 2.0f, view.size.y / 2.0f},
+                        command == Command::ZoomIn ? 1.25 : 0.8);
             break;
         default:
+            break;  // typing, test play and the mouse read theirs elsewhere
+    }
+}
+
+void Editor::DeleteSelection() {
+    if (Group()) {
+        const std::size_t n = picked.size();
+        if (doc.DeleteAll(picked)) {
+            Select(std::nullopt);
+            message = std::to_string(n) + " deleted (Ctrl+Z brings them back)";
+            AfterChange();
+        }
+        return;
+    }
+    const std::optional<std::size_t> line = SelectedSourceLine();
+    if (selected && selectedCorner) {
+        if (doc.RemoveCorner(*selected, *selectedCorner)) {
+            selectedCorner.reset();
+            message = "corner removed: " + Describe(*selected);
+            AfterChange();
+        } else {
+            message = "refused: an outline keeps three corners and never crosses itself";
+        }
+    } else if (line && doc.DeleteLine(*line)) {
+        Select(std::nullopt);
+        message = "line " + std::to_string(*line + 1) + " deleted (Ctrl+Z brings it back)";
+        AfterChange();
+    }
+}
+
+void Editor::BandSelect(Vec a, Vec b, bool add) {
+    const Vec lo{std::min(a.x, b.x), std::min(a.y, b.y)};
+    const Vec hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    std::vector<std::size_t> next = add ? picked : std::vector<std::size_t>{};
+    for (std::size_t i = 0; i < doc.Items().size(); ++i) {
+        const Statement& s = doc.Items()[i].s;
+        if (s.points.empty() || s.kind == Kind::Gravity || s.kind == Kind::Bounds) {
+            continue;
+        }
+        // Whole statements only: every corner within the band.
+        bool inside = true;
+        for (const Vec& p : s.points) {
+            inside = inside && p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+        }
+        if (inside) {
+            next.push_back(i);
+        }
+    }
+    Pick(next);
+    if (picked.size() == 1) {
+        message = Describe(picked[0]);
+    } else if (picked.empty()) {
+        message = "nothing lies wholly within the band";
+    }
+}
+
+bool Editor::Copy() {
+    std::string left;
+    std::vector<Statement> copied = Copied(doc, picked, &left);
+    if (copied.empty()) {
+        message = left.empty() ? "select something to copy first"
+                               : "a level holds its " + left + " once: not copied";
+        return false;
+    }
+    clipboard = std::move(copied);
+    message = std::to_string(clipboard.size()) + " copied";
+    if (!left.empty()) {
+        message += " (not the " + left + ": a level holds it once)";
+    }
+    return true;
+}
+
+void Editor::Paste(bool atMouse) {
+    if (clipboard.empty()) {
+        message = "nothing copied yet (Ctrl+C)";
+        return;
+    }
+    // At the mouse, the copies' top left on it; a duplicate in place, to be
+    // dragged or moved by an offset typed (E).
+    const std::vector<Statement> placed =
+        atMouse ? PlacedAt(clipboard, Snapped(MouseWorld())) : clipboard;
+    std::vector<std::size_t> added;
+    if (doc.AddAll(placed, &added)) {
+        Pick(added);
+        message = std::to_string(added.size()) +
+                  (atMouse ? " pasted at the mouse" : " duplicated in place") +
+                  ": drag them, or E moves them by an offset typed";
+        AfterChange();
+    }
+}
+
+void Editor::Arm(Tool next) {
+    tool = next;
+    switch (next) {
+        case Tool::Box:
+            message = "drag out the box from corner to corner (Esc: none)";
             break;
+        case Tool::Frame:
+            message = "drag out the frame (the cave) from corner to corner (Esc: none)";
+            break;
+        case Tool::Split:
+            message = "drag a line across the selected ground to split it (Esc: no split)";
+            break;
+        case Tool::None:
+            message = "";
+            break;
+    }
+}
+
+void Editor::FinishDrawing(Vec from, Vec to) {
+    const Tool drawn = tool;
+    tool = Tool::None;
+    if (drawn == Tool::Split) {
+        std::string why;
+        if (selected && SplitGround(doc, *selected, from, to, &why)) {
+            message = "split in two (Ctrl+Z joins them again)";
+            Select(std::nullopt);
+            AfterChange();
+        } else {
+            message = "no split: " + why;
+        }
+        return;
+    }
+    Statement s;
+    s.kind = drawn == Tool::Frame ? Kind::Frame : Kind::Box;
+    s.points = {{std::min(from.x, to.x), std::min(from.y, to.y)},
+                {std::max(from.x, to.x), std::max(from.y, to.y)}};
+    std::size_t index = 0;
+    if (doc.Add(s, &index)) {
+        Select(index);
+        message = "added " + Describe(index);
+        AfterChange();
+    } else {
+        message = "no " + std::string(KindName(s.kind)) + ": it needs a width and a height";
+    }
+}
+
+void Editor::Join() {
+    if (picked.size() != 2) {
+        message = "select the two pieces of ground to join (Shift+click the second)";
+        return;
+    }
+    std::string why;
+    if (JoinGround(doc, picked[0], picked[1], &why)) {
+        Select(picked[0]);
+        message = "joined: " + Describe(*selected);
+        AfterChange();
+    } else {
+        message = "no join: " + why;
+    }
+}
+
+void Editor::OpenValues() {
+    ValuesPanel panel;
+    panel.group = Group();
+    if (panel.group) {
+        panel.fields = OffsetFields();
+    } else if (const Statement* s = Selected()) {
+        panel.fields = FieldsOf(*s);
+    }
+    if (panel.fields.empty()) {
+        message = "select something with a place first";
+        return;
+    }
+    values = panel;
+}
+
+void Editor::ValuesKey(const sf::Event::KeyEvent& key) {
+    const std::optional<Command> command = CommandFor(key, Mode::Typing);
+    if (!command) {
+        return;
+    }
+    ValuesPanel& panel = *values;
+    panel.opening = false;
+    const std::size_t n = panel.fields.size();
+    switch (*command) {
+        case Command::Keep:
+            ApplyValues();
+            break;
+        case Command::Cancel:
+            values.reset();
+            message = "the values are left as they were";
+            break;
+        case Command::NextField:
+        case Command::PreviousField:
+            panel.at = (panel.at + (*command == Command::NextField ? 1 : n - 1)) % n;
+            panel.fresh = true;
+            break;
+        case Command::Erase: {
+            std::string& text = panel.fields[panel.at].text;
+            if (panel.fresh) {
+                text.clear();
+            } else if (!text.empty()) {
+                text.pop_back();
+            }
+            panel.fresh = false;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Editor::ApplyValues() {
+    std::string why;
+    if (values->group) {
+        Vec by;
+        if (!OffsetOf(values->fields, &by, &why)) {
+            message = "refused: " + why;
+            return;
+        }
+        values.reset();
+        if (doc.MoveAll(picked, by)) {
+            message = std::to_string(picked.size()) + " moved by " + FormatNumber(by.x) + ", " +
+                      FormatNumber(by.y);
+            AfterChange();
+        }
+        return;
+    }
+    const Statement* s = Selected();
+    Statement next;
+    if (s == nullptr) {
+        values.reset();
+        return;
+    }
+    if (!WithFields(*s, values->fields, &next, &why)) {
+        message = "refused: " + why;
+        return;
+    }
+    if (next == *s) {
+        values.reset();
+        message = "unchanged";
+    } else if (doc.Change(*selected, next)) {
+        values.reset();
+        message = Describe(*selected);
+        AfterChange();
+    } else {
+        const char* reason = next.kind == Kind::Ground    ? "the outline would cross itself"
+                             : next.kind == Kind::Rotater ? "a range below 0"
+                             : next.kind == Kind::Prop    ? "a scale of 0 or less"
+                                                          : "no width or no height";
+        message = "refused: " + FormatStatement(next) + ": " + reason;
     }
 }
 
@@ -1091,6 +1457,9 @@ void Editor::TestPlay(bool fromMouse) {
               (o.goalUpdate >= 0 ? "goal reached" : "no goal") + ", friends " +
               std::to_string(o.friends) + ", deaths " + std::to_string(o.deaths) + ", " +
               std::to_string(o.updates) + " updates";
+    if (run.restarts > 0) {
+        message += " (the last of " + std::to_string(run.restarts + 1) + " starts)";
+    }
     if (!fromMouse && run.ended && o.doneUpdate >= 0) {
         lastRun = run;
         lastRunText = doc.Text();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/edit/commands.h"
 #include "tools/edit/edit_view.h"
 #include "tools/edit/level_checks.h"
 #include "tools/edit/level_document.h"
@@ -18,6 +19,7 @@
 #include "tools/edit/reach.h"
 #include "tools/edit/recovery.h"
 #include "tools/edit/test_play.h"
+#include "tools/edit/values.h"
 
 namespace edit {
 
@@ -30,13 +32,6 @@ struct EditorSetup {
     std::string font;
 };
 
-// One line of the help screen: the keys or mouse action, and what it does.
-struct HelpLine {
-    const char* keys;
-    const char* what;
-};
-const std::vector<HelpLine>& HelpLines();
-
 class Editor {
   public:
     explicit Editor(EditorSetup setup);
@@ -46,18 +41,50 @@ class Editor {
   private:
     // What a mouse press took hold of.
     struct Grab {
-        enum class What { None, Item, Corner, RectCorner, Range, Pan } what = What::None;
+        // Band: a rubber band; Group: the selection moved; Draw: a box, a
+        // frame or the line to split along, drawn out.
+        enum class What { None, Item, Corner, RectCorner, Range, Pan, Band, Group, Draw };
+        What what = What::None;
         std::size_t item = 0;
         std::size_t corner = 0;
         Vec startWorld;
         sf::Vector2f startScreen;
         bool moved = false;
         Statement preview;  // the item as the drag has it now
+        Vec by;             // a group's move so far
+        Vec end;            // where a band or a drawn shape reaches now
+    };
+    // What the next left drag draws (armed by its key).
+    enum class Tool { None, Box, Frame, Split };
+    // The selection's numbers being typed.
+    struct ValuesPanel {
+        std::vector<Field> fields;
+        std::size_t at = 0;
+        bool fresh = true;  // the field was just entered: typing replaces it
+        bool group = false;
+        bool opening = true;  // the E that opened it may still come as text
     };
 
     bool Open(std::string* error);
     void HandleEvent(const sf::Event& event);
     void HandleKey(const sf::Event::KeyEvent& key);
+    // What a command of the table does in the editor.
+    void Run(Command command, bool shift);
+    void DeleteSelection();
+    // Many at once (the selection `picked`): copy, paste, group moves.
+    void Pick(std::vector<std::size_t> items);
+    bool IsPicked(std::size_t item) const;
+    bool Group() const { return picked.size() > 1; }
+    bool Copy();  // false when nothing could be copied
+    void Paste(bool atMouse);
+    void BandSelect(Vec a, Vec b, bool add);
+    void Arm(Tool next);
+    void FinishDrawing(Vec from, Vec to);
+    void Join();
+    // The values panel.
+    void OpenValues();
+    void ValuesKey(const sf::Event::KeyEvent& key);
+    void ApplyValues();
     void MousePressed(const sf::Event::MouseButtonEvent& button);
     void MouseMoved(sf::Vector2f at);
     void MouseReleased();
@@ -94,7 +121,7 @@ class Editor {
     void Select(std::optional<std::size_t> item);
     const Statement* Selected() const;
     // The statement as drawn: the drag's preview while one is under way.
-    const Statement& Shown(std::size_t item) const;
+    Statement Shown(std::size_t item) const;
     std::string Describe(std::size_t item) const;
     std::string DescribeLine(std::size_t line) const;
     // The source line selected: the statement's, or a line that makes none.
@@ -116,6 +143,8 @@ class Editor {
     void DrawProblems(sf::RenderTarget& target) const;
     void DrawPanel(sf::RenderTarget& target) const;
     void DrawHelp(sf::RenderTarget& target) const;
+    void DrawValues(sf::RenderTarget& target) const;
+    void DrawDragged(sf::RenderTarget& target) const;
     float Pixels(float screenPixels) const;  // world pixels per window pixel
 
     EditorSetup setup;
@@ -148,6 +177,11 @@ class Editor {
     std::optional<std::size_t> editingLine;   // the line edited as text
     std::string editText;                     // UTF-8, as typed
     bool ctrlHeld = false;
+    bool shiftHeld = false;
+    std::vector<std::size_t> picked;  // the selection, sorted: `selected` alone or several
+    std::vector<Statement> clipboard;
+    Tool tool = Tool::None;
+    std::optional<ValuesPanel> values;
     std::vector<std::string> propNames;  // the chapter kit's decorations
 };
 

@@ -142,9 +142,11 @@ void Editor::Draw() {
     DrawItems(window);
     DrawReach(window);
     DrawProblems(window);
+    DrawDragged(window);
     window.setView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(view.size.x),
                                           static_cast<float>(view.size.y))));
     DrawPanel(window);
+    DrawValues(window);
     if (showHelp) {
         DrawHelp(window);
     }
@@ -201,13 +203,14 @@ void Editor::DrawItems(sf::RenderTarget& t) const {
         Polyline(t, piece, thick * 1.6f, kPhysics, true);
     }
     for (std::size_t i = 0; i < doc.Items().size(); ++i) {
-        const Statement& s = Shown(i);
-        const bool sel = selected && *selected == i;
+        const Statement s = Shown(i);
+        const bool sel = IsPicked(i);
+        const bool handles = selected && *selected == i;
         const sf::Color outline = sel ? kSelected : kOutline;
         switch (s.kind) {
             case Kind::Ground:
                 Polyline(t, s.points, sel ? thick : thin * 1.2f, outline, true);
-                if (sel) {
+                if (handles) {
                     for (std::size_t k = 0; k < s.points.size(); ++k) {
                         Handle(t, s.points[k], handle,
                                selectedCorner && *selectedCorner == k ? sf::Color::White : outline);
@@ -219,7 +222,7 @@ void Editor::DrawItems(sf::RenderTarget& t) const {
             case Kind::Bounds: {
                 const Vec a = s.points[0];
                 const Vec b = s.points[1];
-                const std::vector<Vec> c = {a, {b.x, a.y}, b, {a.x, b.y}};
+                const std::vector<Vec> c = RectCorners(s);
                 const sf::Color colour =
                     sel ? kSelected : (s.kind == Kind::Bounds ? kBounds : kOutline);
                 if (s.kind == Kind::Bounds) {
@@ -240,7 +243,7 @@ void Editor::DrawItems(sf::RenderTarget& t) const {
                     Line(t, {std::min(a.x, b.x) - far, top}, {std::max(a.x, b.x) + far, top}, thin,
                          colour);
                 }
-                if (sel) {
+                if (handles) {
                     for (const Vec& p : c) {
                         Handle(t, p, handle, colour);
                     }
@@ -285,7 +288,7 @@ void Editor::DrawItems(sf::RenderTarget& t) const {
                 for (const double side : {-1.0, 1.0}) {
                     Line(t, {p.x + side * s.range, p.y - 0.3}, {p.x + side * s.range, p.y + 0.3},
                          thick, c);
-                    if (sel) {
+                    if (handles) {
                         Handle(t, {p.x + side * s.range, p.y}, handle, c);
                     }
                 }
@@ -304,6 +307,23 @@ void Editor::DrawItems(sf::RenderTarget& t) const {
             case Kind::Gravity:
             case Kind::NoDecor:
                 break;
+        }
+    }
+}
+
+void Editor::DrawDragged(sf::RenderTarget& t) const {
+    const Vec a = grab.startWorld;
+    const Vec b = grab.end;
+    const std::vector<Vec> band = {a, {b.x, a.y}, b, {a.x, b.y}};
+    if (grab.what == Grab::What::Band && grab.moved) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            Dashed(t, band[k], band[(k + 1) % 4], Pixels(1.5f), Pixels(6.0f), sf::Color::White);
+        }
+    } else if (grab.what == Grab::What::Draw && grab.moved) {
+        if (tool == Tool::Split) {
+            Line(t, a, b, Pixels(2.5f), kSelected);
+        } else {
+            Polyline(t, band, Pixels(2.5f), kSelected, true);
         }
     }
 }
@@ -426,8 +446,8 @@ void Editor::DrawPanel(sf::RenderTarget& t) const {
                          sf::Color::White});
         for (std::size_t i = 0; i < panel.rows; ++i) {
             const Problem& p = checked.problems[i];
-            const bool picked = chosen && p.sourceLine == static_cast<int>(*chosen);
-            lines.push_back({Located(p, file), picked ? sf::Color(255, 120, 220) : red});
+            const bool named = chosen && p.sourceLine == static_cast<int>(*chosen);
+            lines.push_back({Located(p, file), named ? sf::Color(255, 120, 220) : red});
         }
         if (panel.rows < n) {
             lines.push_back({"... and " + std::to_string(n - panel.rows) + " more", red});
@@ -473,6 +493,10 @@ void Editor::DrawPanel(sf::RenderTarget& t) const {
                            : "   reach overlay";
     }
     status += "   F1 help";
+    if (values) {
+        status = values->group ? "move the selection by: " : "values: ";
+        status += "Tab next, Enter applies (one undo step), Esc leaves them";
+    }
     if (editingLine) {
         status = "line " + std::to_string(*editingLine + 1) +
                  " as text: Enter keeps it, Esc leaves it as it was";
@@ -484,36 +508,101 @@ void Editor::DrawPanel(sf::RenderTarget& t) const {
     text(status, 8.0f, height - px(42.0f), size(14), sf::Color::White);
 }
 
+void Editor::DrawValues(sf::RenderTarget& t) const {
+    if (!values) {
+        return;
+    }
+    const float k = view.size.y >= 900 ? 1.4f : 1.0f;
+    const unsigned size = static_cast<unsigned>(15.0f * k);
+    const float row = 22.0f * k;
+    const std::string heading = values->group ? std::to_string(picked.size()) + " selected: move by"
+                                              : (selected ? Describe(*selected) : std::string());
+    const std::size_t n = values->fields.size();
+    const float top = 10.0f;
+    sf::RectangleShape box({340.0f * k, row * static_cast<float>(n + 1) + 12.0f});
+    box.setPosition(8.0f, top);
+    box.setFillColor(sf::Color(0, 0, 0, 200));
+    box.setOutlineColor(kSelected);
+    box.setOutlineThickness(1.5f);
+    t.draw(box);
+    sf::Text head(sf::String::fromUtf8(heading.begin(), heading.end()), font, size);
+    head.setPosition(16.0f, top + 4.0f);
+    head.setFillColor(sf::Color(255, 220, 60));
+    t.draw(head);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float y = top + 4.0f + row * static_cast<float>(i + 1);
+        const bool here = i == values->at;
+        sf::Text name(values->fields[i].name, font, size);
+        name.setPosition(16.0f, y);
+        name.setFillColor(sf::Color(140, 220, 255));
+        t.draw(name);
+        if (here) {
+            sf::RectangleShape mark({200.0f * k, row - 2.0f});
+            mark.setPosition(100.0f * k, y);
+            mark.setFillColor(values->fresh ? sf::Color(255, 90, 200, 120)
+                                            : sf::Color(255, 255, 255, 40));
+            t.draw(mark);
+        }
+        sf::Text value(values->fields[i].text + (here && !values->fresh ? "_" : ""), font, size);
+        value.setPosition(104.0f * k, y);
+        value.setFillColor(sf::Color::White);
+        t.draw(value);
+    }
+}
+
 void Editor::DrawHelp(sf::RenderTarget& t) const {
     const float width = static_cast<float>(view.size.x);
     const float height = static_cast<float>(view.size.y);
     sf::RectangleShape shade({width, height});
     shade.setFillColor(sf::Color(0, 0, 0, 215));
     t.draw(shade);
-    const auto& lines = HelpLines();
-    // Every line fits the window: the text gets smaller before it runs off.
-    const float rows = static_cast<float>(lines.size() + 2);
-    const float fits = (height - 12.0f) / rows / 1.35f;
-    const unsigned size =
-        static_cast<unsigned>(std::min(height >= 900.0f ? 20.0f : 14.0f, std::floor(fits)));
+    const std::vector<HelpLine> lines = HelpLines();
+    const std::size_t perColumn = (lines.size() + 1) / 2;
+    const float rows = static_cast<float>(perColumn + 2);
+    // Two columns, each as wide as its widest keys and texts; the text gets
+    // smaller until both fit the window.
+    struct Widths {
+        float keys[2] = {0.0f, 0.0f};
+        float what[2] = {0.0f, 0.0f};
+    };
+    const auto measure = [&](unsigned size) {
+        Widths w;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::size_t c = i < perColumn ? 0 : 1;
+            w.keys[c] =
+                std::max(w.keys[c], sf::Text(lines[i].keys, font, size).getLocalBounds().width);
+            w.what[c] =
+                std::max(w.what[c], sf::Text(lines[i].what, font, size).getLocalBounds().width);
+        }
+        return w;
+    };
+    unsigned size = static_cast<unsigned>(
+        std::min(height >= 900.0f ? 20.0f : 14.0f, std::floor((height - 12.0f) / rows / 1.35f)));
+    Widths w = measure(size);
+    const auto gap = [&] { return static_cast<float>(size) * 1.5f; };
+    const auto total = [&] { return w.keys[0] + w.what[0] + w.keys[1] + w.what[1] + 3.0f * gap(); };
+    while (size > 8 && total() > width - 20.0f) {
+        w = measure(--size);
+    }
     const float step = static_cast<float>(size) * 1.35f;
-    float y = std::max(10.0f, (height - step * static_cast<float>(lines.size() + 2)) / 2.0f);
-    const float x = std::max(10.0f, width / 2.0f - static_cast<float>(size) * 25.0f);
+    const float top = std::max(10.0f, (height - step * rows) / 2.0f);
+    const float left = std::max(10.0f, (width - total()) / 2.0f);
     sf::Text title("glorble-edit: keys and mouse", font, size + 4);
-    title.setPosition(x, y);
+    title.setPosition(left, top);
     title.setFillColor(sf::Color(255, 220, 60));
     t.draw(title);
-    y += step * 2.0f;
-    for (const HelpLine& line : lines) {
-        sf::Text keys(line.keys, font, size);
-        keys.setPosition(x, y);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t c = i < perColumn ? 0 : 1;
+        const float x = left + (c == 0 ? 0.0f : w.keys[0] + w.what[0] + 2.0f * gap());
+        const float y = top + step * static_cast<float>(2 + i % perColumn);
+        sf::Text keys(lines[i].keys, font, size);
+        keys.setPosition(std::round(x), std::round(y));
         keys.setFillColor(sf::Color(140, 220, 255));
         t.draw(keys);
-        sf::Text what(line.what, font, size);
-        what.setPosition(x + static_cast<float>(size) * 13.0f, y);
+        sf::Text what(lines[i].what, font, size);
+        what.setPosition(std::round(x + w.keys[c] + gap()), std::round(y));
         what.setFillColor(sf::Color::White);
         t.draw(what);
-        y += step;
     }
 }
 

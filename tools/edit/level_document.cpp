@@ -202,7 +202,9 @@ bool LevelDocument::Add(const Statement& s, std::size_t* index) {
 }
 
 bool LevelDocument::Change(std::size_t item, const Statement& s) {
-    if (item >= items.size() || s.kind != items[item].s.kind || !IsValid(s) || s == items[item].s) {
+    const auto ground = [](Kind k) { return k == Kind::Ground || k == Kind::Box; };
+    if (item >= items.size() || !IsValid(s) || s == items[item].s ||
+        (s.kind != items[item].s.kind && !(ground(s.kind) && ground(items[item].s.kind)))) {
         return false;
     }
     std::vector<std::string> next = lines;
@@ -220,6 +222,84 @@ bool LevelDocument::Move(std::size_t item, Vec by) {
         p = {p.x + by.x, p.y + by.y};
     }
     return Change(item, s);
+}
+
+bool LevelDocument::Together(const std::function<bool()>& changes) {
+    const std::size_t depth = undoStack.size();
+    const Snapshot before{lines, endsWithNewline};
+    const std::vector<Snapshot> redo = redoStack;
+    const bool kept = changes() && undoStack.size() > depth;
+    if (undoStack.size() > depth) {
+        undoStack.erase(undoStack.begin() + static_cast<std::ptrdiff_t>(depth), undoStack.end());
+        if (kept) {
+            undoStack.push_back(before);
+        } else {
+            lines = before.lines;
+            endsWithNewline = before.endsWithNewline;
+            redoStack = redo;
+            Parse();
+            ++revision;
+        }
+    }
+    return kept;
+}
+
+bool LevelDocument::MoveAll(const std::vector<std::size_t>& which, Vec by) {
+    return Together([&] {
+        for (const std::size_t item : which) {
+            if (item >= items.size()) {
+                return false;
+            }
+            if (items[item].s.kind != Kind::Gravity && !items[item].s.points.empty() &&
+                !Move(item, by)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool LevelDocument::DeleteAll(std::vector<std::size_t> which) {
+    // The last first: deleting a line leaves the earlier statements' indices.
+    std::sort(which.begin(), which.end());
+    which.erase(std::unique(which.begin(), which.end()), which.end());
+    return Together([&] {
+        for (auto it = which.rbegin(); it != which.rend(); ++it) {
+            if (!Delete(*it)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool LevelDocument::AddAll(const std::vector<Statement>& statements,
+                           std::vector<std::size_t>* added) {
+    std::vector<std::size_t> newLines;
+    const bool done = Together([&] {
+        for (const Statement& s : statements) {
+            std::size_t index = 0;
+            if (!Add(s, &index)) {
+                return false;
+            }
+            // Lines after the new one moved down by one.
+            const std::size_t line = items[index].line;
+            for (std::size_t& l : newLines) {
+                l += l >= line ? 1 : 0;
+            }
+            newLines.push_back(line);
+        }
+        return true;
+    });
+    if (done && added != nullptr) {
+        added->clear();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (std::find(newLines.begin(), newLines.end(), items[i].line) != newLines.end()) {
+                added->push_back(i);
+            }
+        }
+    }
+    return done;
 }
 
 bool LevelDocument::Delete(std::size_t item) {

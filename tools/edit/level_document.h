@@ -5,6 +5,7 @@
 // the statements read from them, and the changes made, which can be undone and
 // redone. A change rewrites only the lines it touches.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,18 @@ class LevelDocument {
     // Adds after the last statement of its kind (or at the end); the new
     // statement's index goes to *index.
     bool Add(const Statement& s, std::size_t* index = nullptr);
+    // The kind stays, but for ground: a box may become an outline and back.
     bool Change(std::size_t item, const Statement& s);
     bool Move(std::size_t item, Vec by);
     bool Delete(std::size_t item);
+    // Many at once, one step: moves every one with a place (gravity stays);
+    // deletes them all; adds them all, the new ones' indices going to *added.
+    bool MoveAll(const std::vector<std::size_t>& which, Vec by);
+    bool DeleteAll(std::vector<std::size_t> which);
+    bool AddAll(const std::vector<Statement>& statements, std::vector<std::size_t>* added);
+    // Several of the changes here as one undo step: `changes` makes them;
+    // when it returns false, or changes nothing, nothing is kept.
+    bool Together(const std::function<bool()>& changes);
     // A statement of a kind held once: changes it, or adds it when missing.
     bool Set(const Statement& s);
     // Outline corners of a ground statement: a new corner before `corner`

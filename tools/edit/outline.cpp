@@ -35,6 +35,12 @@ Vec Snap(Vec p) {
     return {Snap(p.x), Snap(p.y)};
 }
 
+std::vector<Vec> RectCorners(const Statement& s) {
+    const Vec a = s.points[0];
+    const Vec b = s.points[1];
+    return {a, {b.x, a.y}, b, {a.x, b.y}};
+}
+
 double SignedArea(const std::vector<Vec>& poly) {
     double a = 0.0;
     for (std::size_t i = 0; i < poly.size(); ++i) {

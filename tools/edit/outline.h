@@ -14,6 +14,9 @@ constexpr double kGrid = 0.1;  // metres
 double Snap(double v);
 Vec Snap(Vec p);
 
+// The four corners of a rectangle statement, clockwise on screen from (x1, y1).
+std::vector<Vec> RectCorners(const Statement& s);
+
 double SignedArea(const std::vector<Vec>& poly);
 // Three corners or more, none closer than 1 cm to the next, no two edges
 // meeting except neighbours at their shared corner, and an area.

@@ -1,12 +1,14 @@
 #include "tools/edit/test_play.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "input/key_state.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
+#include "tools/edit/commands.h"
 
 namespace edit {
 
@@ -22,43 +24,33 @@ PlayResult PlayLevel(const std::string& level) {
         script.chapter = 1;
     }
     script.number = std::min(script.number < 1 ? 1 : script.number, 5);
-    // As the replay tool records: the same simulated clock as a playback, the
-    // window's frame limit pacing the player.
-    gametime::StartSimulatedTime(0.0);
-    {
-        replay::LevelRun run(level, script.chapter, script.number, nullptr);
-        bool left = false;
-        while (appState.running && !run.Finished() && !left) {
-            std::vector<sf::Event> events;
-            for (sf::Event event; window.pollEvent(event);) {
-                if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape) {
-                    left = true;  // back to the editor: the level never sees it
-                    break;
-                }
-                if (event.type == sf::Event::Closed) {
-                    // Back to the editor, which asks about unsaved changes.
-                    result.closed = true;
-                    left = true;
-                    break;
-                }
-                events.push_back(event);
-                InjectEvent(event);
-            }
-            if (left) {
-                break;
-            }
-            script.updates.push_back(replay::PlayerInput(events));
-            frameTime = static_cast<float>(kUpdateSeconds);
-            RunPass(appState);
-            run.AfterUpdate();
+    // As the replay tool records; R starts the run again from the spawn, its
+    // recording anew.
+    const auto use = [&result](const sf::Event& event) {
+        if (event.type == sf::Event::Closed) {
+            result.closed = true;  // back to the editor, which asks about unsaved changes
+            return replay::RecordEvent::Close;
         }
-        result.ended = run.Finished();
-        result.outcome = run.outcome;
+        const std::optional<Command> command = event.type == sf::Event::KeyPressed
+                                                   ? CommandFor(event.key, Mode::Playing)
+                                                   : std::nullopt;
+        if (command == Command::LeavePlay) {
+            return replay::RecordEvent::Leave;  // the level never sees it
+        }
+        return command == Command::Restart ? replay::RecordEvent::Restart
+                                           : replay::RecordEvent::Play;
+    };
+    for (bool again = true; again;) {
+        replay::Recording rec = replay::RecordRun(level, script.chapter, script.number, use);
+        music.stop();  // the level's music ends with the level, as the menu would stop it
+        ClearInjectedEvents();
+        keyState.ReleaseAll();
+        again = rec.ended == replay::RecordEvent::Restart && appState.running;
+        script = std::move(rec.script);
+        result.outcome = rec.outcome;
+        result.ended = rec.finished;
+        result.restarts += again ? 1 : 0;
     }
-    script.expect = replay::ExpectationsOf(result.outcome);
-    music.stop();  // the level's music ends with the level, as the menu would stop it
-    ClearInjectedEvents();
-    keyState.ReleaseAll();
     gametime::UseSimulatedTime(false);
     return result;
 }

@@ -17,6 +17,7 @@ struct PlayResult {
     replay::Outcome outcome;
     bool ended = false;   // the run reached its end (not left with Esc)
     bool closed = false;  // left by the window's close: the editor asks before quitting
+    int restarts = 0;     // R pressed: the run went back to the spawn
 };
 
 // Plays `level` ("0C/0C_0L.lvl", relative to the working directory, the

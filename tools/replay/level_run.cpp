@@ -220,4 +220,38 @@ bool PlayUpdates(LevelRun& run, const Replay& script, bool draw,
     return true;
 }
 
+Recording RecordRun(const std::string& level, int chapter, int number,
+                    const std::function<RecordEvent(const sf::Event&)>& use) {
+    Recording rec;
+    rec.script.level = level;
+    rec.script.chapter = chapter;
+    rec.script.number = number;
+    gametime::StartSimulatedTime(0.0);
+    {
+        LevelRun run(level, chapter, number, nullptr);
+        while (appState.running && !run.Finished() && rec.ended == RecordEvent::Play) {
+            std::vector<sf::Event> events;
+            for (sf::Event event; window.pollEvent(event);) {
+                rec.ended = use(event);
+                if (rec.ended != RecordEvent::Play) {
+                    break;
+                }
+                events.push_back(event);
+                InjectEvent(event);
+            }
+            if (rec.ended != RecordEvent::Play) {
+                break;
+            }
+            rec.script.updates.push_back(PlayerInput(events));
+            frameTime = static_cast<float>(kUpdateSeconds);
+            RunPass(appState);
+            run.AfterUpdate();
+        }
+        rec.finished = run.Finished();
+        rec.outcome = run.outcome;
+    }
+    rec.script.expect = ExpectationsOf(rec.outcome);
+    return rec;
+}
+
 }  // namespace replay

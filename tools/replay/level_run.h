@@ -88,4 +88,22 @@ constexpr int kFinishGrace = 600;
 bool PlayUpdates(LevelRun& run, const Replay& script, bool draw,
                  const std::function<bool(int)>& after);
 
+// What a window event does to a run being recorded: given to the level, or
+// ending the recording (the event is not given to the level).
+enum class RecordEvent { Play, Leave, Restart, Close };
+
+struct Recording {
+    Replay script;  // the level, its numbers, every update's input, the expectations
+    Outcome outcome;
+    bool finished = false;
+    RecordEvent ended = RecordEvent::Play;  // Play: the level's end, or the game quit
+};
+
+// A person plays the level in the window, on the same simulated clock as a
+// playback (started at 0), the window's frame limit pacing them; every
+// update's held actions and presses are recorded as a replay that plays
+// back the same run, and what the run showed is what the replay expects.
+Recording RecordRun(const std::string& level, int chapter, int number,
+                    const std::function<RecordEvent(const sf::Event&)>& use);
+
 }  // namespace replay

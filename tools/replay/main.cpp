@@ -387,35 +387,12 @@ int Record(Options options) {
         std::fprintf(stderr, "glorble-replay: cannot write %s\n", options.recordPath.c_str());
         return 2;
     }
-    // The game's own start-up, then the same simulated clock as a playback: the
-    // window's frame limit paces the person, every update counts 1/60 s.
     StartUp(appState);
-    gametime::StartSimulatedTime(0.0);
-    replay::Replay script;
-    script.level = options.level;
-    script.chapter = options.chapter;
-    script.number = options.number;
-    Outcome outcome;
-    {
-        LevelRun run(options.level, options.chapter, options.number, nullptr);
-        while (appState.running && !run.Finished()) {
-            std::vector<sf::Event> events;
-            for (sf::Event event; window.pollEvent(event);) {
-                events.push_back(event);
-                InjectEvent(event);
-            }
-            const replay::Input input = replay::PlayerInput(events);
-            script.updates.push_back(input);
-            frameTime = static_cast<float>(kUpdateSeconds);
-            RunPass(appState);
-            run.AfterUpdate();
-        }
-        outcome = run.outcome;
-    }
-    // What this run showed is what its playback must show.
-    script.expect = replay::ExpectationsOf(outcome);
-    replay::Write(out, script);
-    PrintOutcome(outcome);
+    const replay::Recording rec =
+        replay::RecordRun(options.level, options.chapter, options.number,
+                          [](const sf::Event&) { return replay::RecordEvent::Play; });
+    replay::Write(out, rec.script);
+    PrintOutcome(rec.outcome);
     return 0;
 }
 
