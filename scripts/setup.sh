@@ -29,4 +29,9 @@ echo "Installing: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 $SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+# On CI's throw-away machines dpkg need not sync every file it unpacks to
+# disk (a crash there loses nothing that matters): it installs faster.
+unsafe_io=()
+if [ "${CI:-}" = true ]; then unsafe_io=(-o Dpkg::Options::=--force-unsafe-io); fi
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${unsafe_io[@]}" \
+    "${missing[@]}"

@@ -55,15 +55,22 @@ class Server:
                 raise SystemExit(f"Xvfb {self.display} did not start")
             time.sleep(0.05)
 
-    def lit_pixels(self):
-        """How many pixels of the screen are not black."""
+    def lit_more_than(self, count):
+        """Whether more than `count` pixels of the screen are not black."""
         with open(self.framebuffer, "rb") as f:
             data = f.read()
         header_size = struct.unpack(">I", data[0:4])[0]
         colours = struct.unpack(">I", data[76:80])[0]
-        # 32 bits a pixel; the padding byte stays zero.
-        pixels = array.array("I", data[header_size + colours * 12:])
-        return len(pixels) - pixels.count(0)
+        start = header_size + colours * 12
+        # 32 bits a pixel; the padding byte stays zero, so a lit pixel has one
+        # to three bytes that are not. No more such bytes than `count` means no
+        # more lit pixels: told at once for a black screen, which is what the
+        # polls mostly see, without counting pixels one by one.
+        if len(data) - start - data.count(0, start) <= count:
+            return False
+        pixels = array.array("I")
+        pixels.frombytes(memoryview(data)[start:])
+        return len(pixels) - pixels.count(0) > count
 
     def stop(self):
         self.process.terminate()
@@ -88,7 +95,7 @@ def start_until_drawn(server, command, cwd):
     while time.monotonic() < deadline:
         if process.poll() is not None:
             break
-        if server.lit_pixels() > 10000:
+        if server.lit_more_than(10000):
             outcome = "drawn"
             break
         time.sleep(0.05)
@@ -114,7 +121,7 @@ def start_until_drawn(server, command, cwd):
     # Wait for the screen to go black again (the server resets or the window
     # closes) so that the next start is judged on its own frame.
     deadline = time.monotonic() + 10
-    while server.lit_pixels() > 10000 and time.monotonic() < deadline:
+    while server.lit_more_than(10000) and time.monotonic() < deadline:
         time.sleep(0.05)
     return outcome, text
 
@@ -212,7 +219,7 @@ def placement(args):
                                 stderr=subprocess.DEVNULL)
         try:
             deadline = time.monotonic() + FIRST_FRAME_SECONDS
-            while server.lit_pixels() <= 10000 and time.monotonic() < deadline:
+            while not server.lit_more_than(10000) and time.monotonic() < deadline:
                 time.sleep(0.05)
             geometry = window_geometry(server.display, "Glorble v1.0")
             if geometry is None:
