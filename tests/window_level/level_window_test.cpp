@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
@@ -95,7 +96,7 @@ class LevelWindowTest : public ::testing::Test {
     // Runs the level for a second (the fade-in is over by then) and draws it.
     static sf::Image RunAndShoot(const std::string& name) {
         for (int i = 0; i < 60; ++i) {
-            gametime::Advance(1.0 / 60.0);
+            gametime::Advance(kUpdateSeconds);
             levelScene.Update();
         }
         return Shoot(name);
