@@ -37,25 +37,45 @@ bool LevelScene::BackdropCoversWindow() {
 // cover.
 void LevelScene::Draw() {
     if (menuOpen) {
-        window.clear(backgroundColour);
-        // The menu stands alone on the background colour: the level under it
-        // would not show.
-        window.setView(window.getDefaultView());
-        const sf::Texture* picture = menuSprite.getTexture();
-        const sf::Vector2u size = picture != nullptr ? picture->getSize() : sf::Vector2u(0, 0);
-        const sf::Vector2u windowSize = window.getSize();
-        menuSprite.setScale(0.75f, 0.75f);
-        menuSprite.setOrigin(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2));
-        menuSprite.setPosition(static_cast<float>(windowSize.x / 2),
-                               static_cast<float>(windowSize.y / 2));
-        window.draw(menuSprite);
+        DrawMenu();
         DrawAssists();
         return;
     }
+    DrawLayersBehind();  // leaves the world view set
+    DrawMovingThings();
+    window.draw(MeshOf(layers[4], layerMeshes[4]));
 
-    // The backdrop is left out wherever the far scenery or the solid ground
-    // drawn over it will hide it, the far scenery wherever the ground will;
-    // the background colour wherever any of them will.
+    window.setView(camera.screenView);
+    window.draw(friendCounter);
+
+    window.setView(window.getDefaultView());
+    // Clear, the overlay would change no pixel yet cost a whole window of them.
+    if (fadeOverlay.getFillColor().a != 0) {
+        window.draw(fadeOverlay);
+    }
+    DrawAssists();
+}
+
+// The menu stands alone on the background colour: the level under it would
+// not show.
+void LevelScene::DrawMenu() {
+    window.clear(backgroundColour);
+    window.setView(window.getDefaultView());
+    const sf::Texture* picture = menuSprite.getTexture();
+    const sf::Vector2u size = picture != nullptr ? picture->getSize() : sf::Vector2u(0, 0);
+    const sf::Vector2u windowSize = window.getSize();
+    menuSprite.setScale(0.75f, 0.75f);
+    menuSprite.setOrigin(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2));
+    menuSprite.setPosition(static_cast<float>(windowSize.x / 2),
+                           static_cast<float>(windowSize.y / 2));
+    window.draw(menuSprite);
+}
+
+// The backdrop, the far scenery and the solid ground. The backdrop is left out
+// wherever the far scenery or the ground drawn over it will hide it, the far
+// scenery wherever the ground will; the background colour wherever any of
+// them will.
+void LevelScene::DrawLayersBehind() {
     window.setView(camera.worldView);
     groundCover.Reset(window.getSize());
     MeshOf(layers[2], layerMeshes[2]).CoverWith(window, groundCover);
@@ -77,11 +97,15 @@ void LevelScene::Draw() {
     layerMeshes[1].DrawUncovered(window, groundCover);
     window.setView(camera.worldView);
     window.draw(layerMeshes[2]);
-    // Friends wobble and fade: drawn as they stand each frame.
+}
+
+// Friends, hazards, the creature, its pop, clouds and shuttles: drawn as they
+// stand each frame, in the world view.
+void LevelScene::DrawMovingThings() {
+    // Friends wobble and fade.
     for (const sf::Sprite& sprite : layers[3]) {
         window.draw(sprite);
     }
-
     for (const Obstacle& obstacle : obstacles) {
         window.draw(obstacle.sprite);
     }
@@ -98,16 +122,4 @@ void LevelScene::Draw() {
     for (const auto& rotater : rotaters) {
         window.draw(rotater->sprite);
     }
-
-    window.draw(MeshOf(layers[4], layerMeshes[4]));
-
-    window.setView(camera.screenView);
-    window.draw(friendCounter);
-
-    window.setView(window.getDefaultView());
-    // Clear, the overlay would change no pixel yet cost a whole window of them.
-    if (fadeOverlay.getFillColor().a != 0) {
-        window.draw(fadeOverlay);
-    }
-    DrawAssists();
 }

@@ -36,6 +36,9 @@ class LevelScene : public VZScene {
     void HandleHeldInput() override;                                    // level_update.cpp
     void Update() override;                                             // level_update.cpp
     void Draw() override;                                               // level_draw.cpp
+    void DrawMenu();                                                    // level_draw.cpp
+    void DrawLayersBehind();                                            // level_draw.cpp
+    void DrawMovingThings();                                            // level_draw.cpp
     bool BackdropCoversWindow();                                        // level_draw.cpp
     bool PaintsWholeWindow() const override { return true; }
     bool FollowsGameSpeed() const override { return true; }
