@@ -196,9 +196,9 @@ TEST_F(LevelWindowTest, DrawsEveryPixelWithOrWithoutTheClear) {
 
     sceneStack.Push(levelScene, "01/01_02.lvl", "Game/level.input");
     const sf::Image overBlack = RunAndShoot("filled");
-    EXPECT_TRUE(levelScene.windowCovered);
+    EXPECT_TRUE(levelScene.painter.WindowCovered());
     const sf::Image overMagenta = Shoot("filled-over-magenta", kBefore);
-    EXPECT_TRUE(levelScene.windowCovered);
+    EXPECT_TRUE(levelScene.painter.WindowCovered());
     EXPECT_EQ(Count(overMagenta, kBefore), 0);
     EXPECT_EQ(Count(overBlack, kBackground), 0);
     ASSERT_EQ(overBlack.getSize(), overMagenta.getSize());
@@ -210,7 +210,7 @@ TEST_F(LevelWindowTest, DrawsEveryPixelWithOrWithoutTheClear) {
     levelScene.Enter("01/01_01.lvl", "Game/level.input");
     RunAndShoot("small-sky");
     const sf::Image cleared = Shoot("small-sky-over-magenta", kBefore);
-    EXPECT_FALSE(levelScene.windowCovered);
+    EXPECT_FALSE(levelScene.painter.WindowCovered());
     EXPECT_EQ(Count(cleared, kBefore), 0);
     EXPECT_GT(Count(cleared, kBackground), 1000);
 }
