@@ -13,6 +13,7 @@
 #include "input/input_bindings.h"
 #include "input/key_state.h"
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
@@ -70,10 +71,10 @@ void HoldAction(const char* action, bool down) {
 
 // One update as the main loop runs it: held input, events, Update; 1/60 s.
 void Pass() {
-    frameTime = 1.0f / 60.0f;
+    frameTime = kTimeStep;
     ProcessEvents(appState);
     levelScene.Update();
-    gametime::Advance(1.0 / 60.0);
+    gametime::Advance(kUpdateSeconds);
 }
 
 void RunBusyLevel(benchmark::State& state, bool walking) {

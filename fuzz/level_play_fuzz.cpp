@@ -22,6 +22,7 @@
 #include "level/movement.h"
 #include "level/replay_file.h"
 #include "shell/app.h"
+#include "shell/data_files.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "shell/idle_scene.h"
@@ -53,9 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // and sounds named by the level are missing, which keeps each run cheap.
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("glorble-play-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "Game");
-    std::filesystem::copy_file(std::filesystem::path(GLORBLE_DATA_DIR) / "Game" / "level.input",
-                               dir / "Game" / "level.input",
+    std::filesystem::create_directories((dir / kLevelBindingsFile).parent_path());
+    std::filesystem::copy_file(std::filesystem::path(GLORBLE_DATA_DIR) / kLevelBindingsFile,
+                               dir / kLevelBindingsFile,
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::current_path(dir);
     return 0;
@@ -84,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     appState.running = true;
     sceneStack.Reset();
     sceneStack.Push(idleScene, "", "");
-    sceneStack.Push(levelScene, kLevelName, "Game/level.input");
+    sceneStack.Push(levelScene, kLevelName, kLevelBindingsFile);
     ResolveKeys();
 
     std::uint8_t held = 0;

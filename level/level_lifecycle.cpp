@@ -13,10 +13,7 @@ void LevelScene::ClearLevel() {
     for (std::vector<sf::Sprite>& layer : layers) {
         layer.clear();
     }
-    for (SpriteMesh& mesh : layerMeshes) {
-        mesh.Clear();
-    }
-    backdropCover = BackdropCover{};
+    painter.Forget();
     levelSounds.clear();
     friendBodies.clear();
     polygons.clear();

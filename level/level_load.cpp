@@ -137,41 +137,15 @@ struct Loader {
                 scene.goalBody = MakeBody(world, b2_staticBody, at);
                 AddSensorCircle(*scene.goalBody, kGoalRadius);
                 break;
-            case LevelKeyword::Obstacle: {
-                Obstacle obstacle;
-                obstacle.sprite = MakePicture(rec);
-                // The frame step divides by the frame count: never let it be 0.
-                obstacle.Start(std::max(1, rec.frames), rec.frameWidth, rec.frameHeight, true, 8);
-                obstacle.body = MakeBody(world, b2_staticBody, at);
-                AddSensorCircle(*obstacle.body, kHazardRadius);
-                scene.obstacles.push_back(std::move(obstacle));
+            case LevelKeyword::Obstacle:
+                AddHazard(rec);
                 break;
-            }
-            case LevelKeyword::Collectible: {
-                b2Body* body = MakeBody(world, b2_staticBody, at);
-                AddSensorCircle(*body, kFriendRadius);
-                scene.friendBodies.push_back(body);
-                scene.friendIds.push_back(friendsRead++);
+            case LevelKeyword::Collectible:
+                AddFriend(rec);
                 break;
-            }
-            case LevelKeyword::Bounds: {
-                b2Body* body = MakeBody(world, b2_staticBody, b2Vec2(0.0f, 0.0f));
-                const std::vector<b2Vec2> corners = Vertices(rec);
-                if (CheckShape(corners) == ShapeVerdict::Ok) {
-                    b2PolygonShape shape;
-                    shape.Set(corners.data(), static_cast<int32>(corners.size()));
-                    shape.m_radius = 0.01f;  // metres: the polygon skin
-                    b2FixtureDef fixture;
-                    fixture.shape = &shape;
-                    fixture.friction = 0.8f;
-                    fixture.restitution = 0.0f;
-                    fixture.density = 0.07f;
-                    fixture.isSensor = true;
-                    body->CreateFixture(&fixture);
-                }
-                scene.boundsBody = body;
+            case LevelKeyword::Bounds:
+                AddBounds(rec);
                 break;
-            }
             case LevelKeyword::Polygon: {
                 auto polygon = std::make_unique<LevelPolygon>();
                 polygon->body = MakeBody(world, b2_staticBody, at);
@@ -179,60 +153,112 @@ struct Loader {
                 scene.polygons.push_back(std::move(polygon));
                 break;
             }
-            case LevelKeyword::Cloud: {
-                auto cloud = std::make_unique<Cloud>();
-                cloud->sprite = MakePicture(rec);
-                cloud->sprite.setColor(ShadeTint(rec.shade));
-                cloud->body = MakeBody(world, b2_staticBody, at);
-                AddPolygon(*cloud->body, Vertices(rec), b2FixtureDef());
-                scene.clouds.push_back(std::move(cloud));
+            case LevelKeyword::Cloud:
+                AddCloud(rec);
                 break;
-            }
-            case LevelKeyword::Rotater: {
-                auto rotater = std::make_unique<Rotater>();
-                rotater->sprite = MakePicture(rec);
-                rotater->sprite.setColor(ShadeTint(rec.shade));
-                rotater->body = MakeBody(world, b2_kinematicBody, at);
-                rotater->body->SetLinearVelocity(b2Vec2(kShuttleSpeed, 0.0f));
-                AddPolygon(*rotater->body, Vertices(rec), b2FixtureDef());
-                rotater->originX = rec.x;
-                rotater->originY = rec.y;
-                rotater->range = rec.range;
-                scene.rotaters.push_back(std::move(rotater));
+            case LevelKeyword::Rotater:
+                AddShuttle(rec);
                 break;
-            }
             case LevelKeyword::Gravity:
                 world.SetGravity(at);
                 break;
-            case LevelKeyword::Image: {
-                // Only five layers exist: a picture for any other layer is left out.
-                if (rec.layer < 0 || rec.layer >= static_cast<int>(scene.layers.size())) {
-                    break;
-                }
-                sf::Sprite sprite = MakePicture(rec);
-                sprite.setColor(PictureTint(progressTable.currentChapter, rec.layer, rec.path,
-                                            scene.backgroundColour));
-                scene.layers[static_cast<std::size_t>(rec.layer)].push_back(sprite);
+            case LevelKeyword::Image:
+                AddLayerPicture(rec);
                 break;
-            }
-            case LevelKeyword::Sound: {
-                auto sound = std::make_unique<sf::Sound>(SoundFile(rec.path));
-                sound->setPosition(rec.x, rec.y, 0.0f);
-                sound->setRelativeToListener(false);
-                scene.levelSounds.push_back(std::move(sound));
+            case LevelKeyword::Sound:
+                AddSound(rec);
                 break;
-            }
             case LevelKeyword::Music:
-                // The track already held keeps playing, volume and all.
-                if (rec.path != currentMusicPath) {
-                    currentMusicPath = rec.path;
-                    if (Decodable(rec.path) && music.openFromFile(rec.path)) {
-                        music.setRelativeToListener(true);
-                        music.setLoop(true);
-                        music.setVolume(rec.volume);
-                    }
-                }
+                PlayMusic(rec);
                 break;
+        }
+    }
+
+    void AddHazard(const LevelFileRecord& rec) {
+        Obstacle obstacle;
+        obstacle.sprite = MakePicture(rec);
+        // The frame step divides by the frame count: never let it be 0.
+        obstacle.Start(std::max(1, rec.frames), rec.frameWidth, rec.frameHeight, true, 8);
+        obstacle.body = MakeBody(*scene.world, b2_staticBody, b2Vec2(rec.x, rec.y));
+        AddSensorCircle(*obstacle.body, kHazardRadius);
+        scene.obstacles.push_back(std::move(obstacle));
+    }
+
+    void AddFriend(const LevelFileRecord& rec) {
+        b2Body* body = MakeBody(*scene.world, b2_staticBody, b2Vec2(rec.x, rec.y));
+        AddSensorCircle(*body, kFriendRadius);
+        scene.friendBodies.push_back(body);
+        scene.friendIds.push_back(friendsRead++);
+    }
+
+    void AddBounds(const LevelFileRecord& rec) {
+        b2Body* body = MakeBody(*scene.world, b2_staticBody, b2Vec2(0.0f, 0.0f));
+        const std::vector<b2Vec2> corners = Vertices(rec);
+        if (CheckShape(corners) == ShapeVerdict::Ok) {
+            b2PolygonShape shape;
+            shape.Set(corners.data(), static_cast<int32>(corners.size()));
+            shape.m_radius = 0.01f;  // metres: the polygon skin
+            b2FixtureDef fixture;
+            fixture.shape = &shape;
+            fixture.friction = 0.8f;
+            fixture.restitution = 0.0f;
+            fixture.density = 0.07f;
+            fixture.isSensor = true;
+            body->CreateFixture(&fixture);
+        }
+        scene.boundsBody = body;
+    }
+
+    void AddCloud(const LevelFileRecord& rec) {
+        auto cloud = std::make_unique<Cloud>();
+        cloud->sprite = MakePicture(rec);
+        cloud->sprite.setColor(ShadeTint(rec.shade));
+        cloud->body = MakeBody(*scene.world, b2_staticBody, b2Vec2(rec.x, rec.y));
+        AddPolygon(*cloud->body, Vertices(rec), b2FixtureDef());
+        scene.clouds.push_back(std::move(cloud));
+    }
+
+    void AddShuttle(const LevelFileRecord& rec) {
+        auto rotater = std::make_unique<Rotater>();
+        rotater->sprite = MakePicture(rec);
+        rotater->sprite.setColor(ShadeTint(rec.shade));
+        rotater->body = MakeBody(*scene.world, b2_kinematicBody, b2Vec2(rec.x, rec.y));
+        rotater->body->SetLinearVelocity(b2Vec2(kShuttleSpeed, 0.0f));
+        AddPolygon(*rotater->body, Vertices(rec), b2FixtureDef());
+        rotater->originX = rec.x;
+        rotater->originY = rec.y;
+        rotater->range = rec.range;
+        scene.rotaters.push_back(std::move(rotater));
+    }
+
+    void AddLayerPicture(const LevelFileRecord& rec) {
+        // Only five layers exist: a picture for any other layer is left out.
+        if (rec.layer < 0 || rec.layer >= static_cast<int>(scene.layers.size())) {
+            return;
+        }
+        sf::Sprite sprite = MakePicture(rec);
+        sprite.setColor(
+            PictureTint(progressTable.currentChapter, rec.layer, rec.path, scene.backgroundColour));
+        scene.layers[static_cast<std::size_t>(rec.layer)].push_back(sprite);
+    }
+
+    void AddSound(const LevelFileRecord& rec) {
+        auto sound = std::make_unique<sf::Sound>(SoundFile(rec.path));
+        sound->setPosition(rec.x, rec.y, 0.0f);
+        sound->setRelativeToListener(false);
+        scene.levelSounds.push_back(std::move(sound));
+    }
+
+    void PlayMusic(const LevelFileRecord& rec) {
+        // The track already held keeps playing, volume and all.
+        if (rec.path == currentMusicPath) {
+            return;
+        }
+        currentMusicPath = rec.path;
+        if (Decodable(rec.path) && music.openFromFile(rec.path)) {
+            music.setRelativeToListener(true);
+            music.setLoop(true);
+            music.setVolume(rec.volume);
         }
     }
 };

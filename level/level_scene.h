@@ -16,7 +16,6 @@
 #include "level/showing.h"
 #include "shell/game_clock.h"
 #include "shell/scene.h"
-#include "shell/sprite_mesh.h"
 
 class VZContactListener;
 struct ProgressTable;
@@ -36,7 +35,9 @@ class LevelScene : public VZScene {
     void HandleHeldInput() override;                                    // level_update.cpp
     void Update() override;                                             // level_update.cpp
     void Draw() override;                                               // level_draw.cpp
-    bool BackdropCoversWindow();                                        // level_draw.cpp
+    void PlaceMenu();                                                   // level_draw.cpp
+    void HandInLayers();                                                // level_draw.cpp
+    void PutMovingThings();                                             // level_draw.cpp
     bool PaintsWholeWindow() const override { return true; }
     bool FollowsGameSpeed() const override { return true; }
 
@@ -129,19 +130,9 @@ class LevelScene : public VZScene {
     sf::Sprite pupilsSprite;
     sf::Sprite friendCounter;
     sf::Sprite menuSprite;
+    // Backdrop, far scenery, ground, friends, foreground; all but the friends
+    // stand still once the level is loaded.
     std::array<std::vector<sf::Sprite>, 5> layers;
-    std::array<SpriteMesh, 5> layerMeshes;  // the still layers as drawn; layer 3 unused
-    CoverMap groundCover;                   // where the ground hides layers 0 and 1
-    CoverMap farCover;                      // where the ground or layer 1 hides layer 0
-    CoverMap windowCover;                   // where layers 0 to 2 hide the window's clear
-    bool windowCovered = false;             // the last frame left the clear out
-    // Whether the backdrop alone hides the window, for the window size and
-    // screen view it was worked out for (layer 0 moves with neither).
-    struct BackdropCover {
-        sf::Vector2u windowSize;
-        std::array<float, 16> view{};
-        bool covers = false;
-    } backdropCover;
     std::vector<std::unique_ptr<sf::Sound>> levelSounds;
     std::vector<Obstacle> obstacles;
     std::vector<std::unique_ptr<Cloud>> clouds;

@@ -9,14 +9,12 @@
 #include "input/stick.h"
 #include "level/level_input.h"
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "shell/app.h"
 #include "shell/game_speed.h"
 #include "shell/globals.h"
 
 namespace {
-
-// A counting clock's step, as the replay tool takes it.
-constexpr double kUpdateSeconds = 1.0 / 60.0;
 
 bool StickSteers() {
     const sf::Vector2f stick = StickPosition();

@@ -179,30 +179,22 @@ void NewMenuScene::Update() {
 void NewMenuScene::Draw() {
     // Drawn as the cells that show: the frame is clear in its middle and the
     // logo round its letters; the end picture's opaque cells need no blending.
-    shownCells.Clear();
-    const auto show = [this](const sf::Sprite& sprite) {
-        shownCells.Add(sprite, imageCache.CellsOf(sprite));
-    };
     if (showEndPicture) {
-        window.setView(camera.worldView);
-        window.clear(sf::Color(0, 0, 0, 255));
-        show(endPictureSprite);
-        window.draw(shownCells);
-        return;
+        painter.Begin(sf::Color(0, 0, 0, 255));
+        painter.AddCells(camera.worldView, {&endPictureSprite});
+    } else {
+        painter.Begin(sf::Color(130, 187, 208, 255));
+        // The frame goes over everything else.
+        if (chapter >= 1 && chapter <= kLastChapter) {
+            painter.AddCells(camera.worldView,
+                             {&logoSprite, &cursorSprite, &levelsSprite, &backgroundSprite});
+        } else if (chapter == 0) {
+            painter.AddCells(camera.worldView, {&panelSprite, &backgroundSprite});
+        } else {
+            painter.AddCells(camera.worldView, {&backgroundSprite});
+        }
     }
-    window.clear(sf::Color(130, 187, 208, 255));
-    window.setView(camera.worldView);
-    if (chapter >= 1 && chapter <= kLastChapter) {
-        show(logoSprite);
-        show(cursorSprite);
-        show(levelsSprite);
-    } else if (chapter == 0) {
-        show(panelSprite);
-    }
-    // The frame goes over everything else.
-    show(backgroundSprite);
-    window.draw(shownCells);
-    window.setView(window.getDefaultView());
+    painter.Paint(window);
 }
 
 void NewMenuScene::HandleEvent(sf::Event event) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "shell/scene.h"
-#include "shell/sprite_mesh.h"
 
 // The title menu: one page per chapter with a cursor on its five levels, a
 // panel from which the game is quit, and the end picture after the last level.
@@ -35,7 +34,6 @@ class NewMenuScene : public VZScene {
     sf::Sprite logoSprite;
     sf::Sprite cursorSprite;
     sf::Sprite endPictureSprite;
-    SpriteMesh shownCells;  // what Draw shows, made anew each frame
     sf::Sound upSound;
     sf::Sound downSound;
     sf::Sound noSound;

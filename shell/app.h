@@ -17,8 +17,8 @@ inline sf::ContextSettings WindowSettings() {
 
 // The shell's own record.
 struct AppState {
-    GameClock frameClock;                          // length of a main-loop pass
-    sf::ContextSettings windowSettings{24, 8, 0};  // WindowSettings() from StartUp on
+    GameClock frameClock;  // length of a main-loop pass
+    sf::ContextSettings windowSettings = WindowSettings();
     bool fullScreen = false;
     bool running = false;
     UpdatePacer pacer;  // which passes update a scene that runs at the game's speed

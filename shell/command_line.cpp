@@ -87,8 +87,9 @@ std::string UsageText() {
            "the level's menu, Enter confirms; F full screen, [ and ] volume, Page Down\n"
            "and Page Up game speed slower and faster, F1 (joystick button 6) shows how\n"
            "the level is done: steer or jump to take over, Escape starts it yourself.\n"
-           "A joystick works too. The bindings live in Game/level.input and\n"
-           "Game/menu.input in the data folder; your own copies in\n"
+           "A joystick works too. The bindings live in " +
+           std::string(kLevelBindingsFile) + " and\n" + kMenuBindingsFile +
+           " in the data folder; your own copies in\n"
            "$XDG_CONFIG_HOME/glorble/ (~/.config/glorble/) are read instead.\n";
 }
 

@@ -3,6 +3,7 @@
 #include <SFML/Window/Event.hpp>
 #include <string>
 
+#include "shell/layer_painter.h"
 #include "shell/scene_camera.h"
 
 class b2World;
@@ -32,8 +33,8 @@ class VZScene {
     virtual void HandleHeldInput() = 0;
     virtual void Update() = 0;
     virtual void Draw() = 0;
-    // True when Draw sets every pixel of the window itself (clearing it where
-    // its pictures leave any uncovered): the shell does not clear it first.
+    // True when Draw sets every pixel of the window itself, as a scene that
+    // paints through its painter does: the shell does not clear it first.
     virtual bool PaintsWholeWindow() const { return false; }
     // True for a scene that runs at the game's chosen speed (shell/game_speed.h);
     // the others always run at full speed.
@@ -42,6 +43,7 @@ class VZScene {
     std::string levelPath;
     std::string inputFile;
     SceneCamera camera;
+    LayerPainter painter;      // paints the frame from the layers Draw hands it
     b2World* world = nullptr;  // owned by the scene that creates it
     std::string loadedLevelPath;
     bool paused = false;

@@ -19,6 +19,7 @@
 #include "level/movement.h"
 #include "level/units.h"
 #include "shell/app.h"
+#include "shell/data_files.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "shell/idle_scene.h"
@@ -26,7 +27,7 @@
 namespace play {
 
 constexpr float kDt = kTimeStep;
-constexpr float kGravityStep = 10.0f / 60.0f;  // m/s that one update of gravity adds
+constexpr float kGravityStep = 10.0f * kDt;  // m/s that one update of the fixtures' gravity adds
 
 inline IdleScene& Idle() {
     static IdleScene idle;
@@ -40,7 +41,7 @@ inline std::string Fixture(const std::string& name) {
 class PlayTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        // The game reads "Game/level.input" and its pictures from its data folder.
+        // The game reads its bindings and pictures from its data folder.
         ASSERT_EQ(chdir(GLORBLE_DATA_DIR), 0);
     }
 
@@ -69,7 +70,7 @@ class PlayTest : public ::testing::Test {
     LevelScene& scene = levelScene;
 
     void Enter(const std::string& fixture) {
-        sceneStack.Push(levelScene, Fixture(fixture), "Game/level.input");
+        sceneStack.Push(levelScene, Fixture(fixture), kLevelBindingsFile);
         ASSERT_NE(scene.world, nullptr);
         ASSERT_NE(scene.playerBody, nullptr);
     }

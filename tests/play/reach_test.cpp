@@ -71,7 +71,7 @@ class ReachTrace : public PlayTest, public ::testing::WithParamInterface<TraceCa
     void EnterText(const std::string& text) {
         path = ::testing::TempDir() + "reach-" + std::to_string(getpid()) + ".lvl";
         std::ofstream(path) << text;
-        sceneStack.Push(levelScene, path, "Game/level.input");
+        sceneStack.Push(levelScene, path, kLevelBindingsFile);
         ASSERT_NE(scene.playerBody, nullptr);
     }
 

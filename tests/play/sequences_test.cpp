@@ -270,7 +270,7 @@ TEST_P(MusicAcrossLevels, StartsGoesOnAndStopsWhenTheLevelIsLeft) {
     music.setPlayingOffset(sf::seconds(5.0f));
     Step(10);
 
-    sceneStack.Switch(levelScene, Fixture(c.next), "Game/level.input");
+    sceneStack.Switch(levelScene, Fixture(c.next), kLevelBindingsFile);
     EXPECT_EQ(currentMusicPath, c.track);
     EXPECT_EQ(music.getStatus(), sf::Music::Playing);
     EXPECT_EQ(music.getPlayingOffset() >= sf::seconds(5.0f), c.goesOn)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
@@ -95,7 +96,7 @@ class LevelWindowTest : public ::testing::Test {
     // Runs the level for a second (the fade-in is over by then) and draws it.
     static sf::Image RunAndShoot(const std::string& name) {
         for (int i = 0; i < 60; ++i) {
-            gametime::Advance(1.0 / 60.0);
+            gametime::Advance(kUpdateSeconds);
             levelScene.Update();
         }
         return Shoot(name);
@@ -195,9 +196,9 @@ TEST_F(LevelWindowTest, DrawsEveryPixelWithOrWithoutTheClear) {
 
     sceneStack.Push(levelScene, "01/01_02.lvl", "Game/level.input");
     const sf::Image overBlack = RunAndShoot("filled");
-    EXPECT_TRUE(levelScene.windowCovered);
+    EXPECT_TRUE(levelScene.painter.WindowCovered());
     const sf::Image overMagenta = Shoot("filled-over-magenta", kBefore);
-    EXPECT_TRUE(levelScene.windowCovered);
+    EXPECT_TRUE(levelScene.painter.WindowCovered());
     EXPECT_EQ(Count(overMagenta, kBefore), 0);
     EXPECT_EQ(Count(overBlack, kBackground), 0);
     ASSERT_EQ(overBlack.getSize(), overMagenta.getSize());
@@ -209,7 +210,7 @@ TEST_F(LevelWindowTest, DrawsEveryPixelWithOrWithoutTheClear) {
     levelScene.Enter("01/01_01.lvl", "Game/level.input");
     RunAndShoot("small-sky");
     const sf::Image cleared = Shoot("small-sky-over-magenta", kBefore);
-    EXPECT_FALSE(levelScene.windowCovered);
+    EXPECT_FALSE(levelScene.painter.WindowCovered());
     EXPECT_EQ(Count(cleared, kBefore), 0);
     EXPECT_GT(Count(cleared, kBackground), 1000);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "level/level_scene.h"
+#include "level/movement.h"
 #include "menus/title_menu_scene.h"
 #include "shell/app.h"
 #include "shell/data_files.h"
@@ -40,7 +41,7 @@ void PrintTo(const Held& h, std::ostream* out) {
 // One main-loop pass with its drawing: whatever the scene on top points at
 // must still be there (the sanitizer build catches a freed picture).
 void Pass() {
-    gametime::Advance(1.0 / 60.0);
+    gametime::Advance(kUpdateSeconds);
     RunPass(appState);
 }
 
@@ -53,7 +54,7 @@ class LevelMemory : public ::testing::Test {
         StartUp(appState);
         window.setFramerateLimit(0);
         window.setVerticalSyncEnabled(false);
-        sceneStack.Switch(newMenuScene, "01/01_01.lvl", "Game/menu.input");
+        sceneStack.Switch(newMenuScene, "01/01_01.lvl", kMenuBindingsFile);
         Pass();
     }
     void TearDown() override {
@@ -65,7 +66,7 @@ class LevelMemory : public ::testing::Test {
     void Enter(int chapter, int level) {
         progressTable.currentChapter = chapter;
         progressTable.currentLevel = level;
-        sceneStack.Push(levelScene, LevelPath(chapter, level), "Game/level.input");
+        sceneStack.Push(levelScene, LevelPath(chapter, level), kLevelBindingsFile);
         Pass();
     }
 };
@@ -109,7 +110,7 @@ TEST_F(LevelMemory, LeavingAnyLevelGivesBackWhatItLoaded) {
         SCOPED_TRACE(LevelPath(chapter, level));
         progressTable.currentChapter = chapter;
         progressTable.currentLevel = level;
-        sceneStack.Switch(levelScene, LevelPath(chapter, level), "Game/level.input");
+        sceneStack.Switch(levelScene, LevelPath(chapter, level), kLevelBindingsFile);
         Pass();
         EXPECT_EQ(HeldNow(), inLevel[k]);
     }

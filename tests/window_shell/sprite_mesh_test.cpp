@@ -13,6 +13,7 @@
 
 #include "shell/picture_cells.h"
 #include "shell/sprite_mesh.h"
+#include "tests/window_shell/shell_pictures.h"
 
 namespace {
 
@@ -81,19 +82,8 @@ TEST_P(SpriteMeshTest, ShowsWhatTheSpriteShows) {
 
     const sf::Image whole = Draw(sprite);
     const sf::Image cut = Draw(mesh);
-    int differing = 0;
     ASSERT_EQ(whole.getSize(), cut.getSize());
-    for (unsigned y = 0; y < whole.getSize().y; ++y) {
-        for (unsigned x = 0; x < whole.getSize().x; ++x) {
-            const sf::Color a = whole.getPixel(x, y);
-            const sf::Color b = cut.getPixel(x, y);
-            // Split quads may round a texture coordinate the other way.
-            const bool close =
-                std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
-            differing += close ? 0 : 1;
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(whole, cut), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,25 +133,8 @@ TEST(SpriteMesh, LeavesTheClearMiddleOutAndBlendsOnlyWhereNeeded) {
 
 TEST(SpriteMesh, WhatTheGroundHidesIsLeftOutUnseen) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests need an X server";
-    // The backdrop: opaque, with a pattern that shows any shift.
-    sf::Image sky;
-    sky.create(200, 150);
-    for (unsigned y = 0; y < 150; ++y) {
-        for (unsigned x = 0; x < 200; ++x) {
-            sky.setPixel(x, y,
-                         sf::Color(static_cast<sf::Uint8>(x * 5), static_cast<sf::Uint8>(y * 7),
-                                   static_cast<sf::Uint8>((x ^ y) * 3), 255));
-        }
-    }
-    // The rock: a block opaque one pixel past its cells' edges, so that the
-    // soft pixels just outside them let the backdrop through.
-    sf::Image ground;
-    ground.create(160, 160, sf::Color(0, 0, 0, 0));
-    for (unsigned y = 31; y <= 128; ++y) {
-        for (unsigned x = 31; x <= 128; ++x) {
-            ground.setPixel(x, y, sf::Color(90, static_cast<sf::Uint8>(x), 40, 255));
-        }
-    }
+    const sf::Image sky = SkyPicture();
+    const sf::Image ground = RockPicture();
     sf::Texture skyTexture;
     sf::Texture groundTexture;
     ASSERT_TRUE(skyTexture.loadFromImage(sky));
@@ -204,18 +177,7 @@ TEST(SpriteMesh, WhatTheGroundHidesIsLeftOutUnseen) {
     };
     const auto [whole, allVertices] = paint(false);
     const auto [cut, someVertices] = paint(true);
-    int differing = 0;
-    for (unsigned y = 0; y < 400; ++y) {
-        for (unsigned x = 0; x < 400; ++x) {
-            const sf::Color a = whole.getPixel(x, y);
-            const sf::Color b = cut.getPixel(x, y);
-            differing +=
-                std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2
-                    ? 0
-                    : 1;
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(whole, cut), 0);
     // Cut into pieces round the frame's clear middle, so more vertices, but
     // far fewer pixels: the drawn pieces leave the frame's opaque band out.
     EXPECT_GT(someVertices, 0u);

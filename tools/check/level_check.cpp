@@ -10,10 +10,10 @@
 
 #include "level/movement.h"
 #include "level/reach.h"
+#include "shell/progress.h"
 
 namespace {
 
-constexpr int kFriendsPerLevel = 5;
 // Metres a friend's bubble picture may lie from the friend itself.
 constexpr float kBubbleTolerance = 0.05f;
 // The largest frame count and frame size an obstacle sheet may sensibly have.

@@ -7,6 +7,7 @@
 #include "level/level_scene.h"
 #include "level/level_trace.h"
 #include "shell/app.h"
+#include "shell/data_files.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "shell/idle_scene.h"
@@ -73,7 +74,7 @@ LevelRun::LevelRun(const std::string& level, int chapter, int number, std::ostre
         sceneStack.Reset();
         sceneStack.Push(idleScene, "", "");
     }
-    sceneStack.Push(levelScene, level, "Game/level.input");
+    sceneStack.Push(levelScene, level, kLevelBindingsFile);
     initialFriends = levelScene.friendBodies.size();
 }
 
@@ -93,7 +94,7 @@ bool LevelRun::ResolveKeys(std::uint8_t used, std::string* error) {
     const auto& names = ActionNames();
     for (std::size_t i = 0; i < names.size(); ++i) {
         if ((used & (1u << i)) && !KeyFor(names[i], &keys[i])) {
-            *error = "no key is bound to '" + names[i] + "' in Game/level.input";
+            *error = "no key is bound to '" + names[i] + "' in " + kLevelBindingsFile;
             return false;
         }
     }
