@@ -6,12 +6,12 @@
 # properties of its own tests only.
 function(glorble_test_costs)
     if(GLORBLE_SANITIZE)
-        set(costs window_levels 98 window_edit 76 window_menu 68 window_shell 48
-            assets 39 play 28 fuzz_level_file_fuzz 24 fuzz_level_play_fuzz 24
-            fuzz_progress_fuzz 24 fuzz_input_bindings_fuzz 24 window_level 23 menus 21)
+        set(costs window_edit 83 window_levels 43 window_menu 28 fuzz_level_file_fuzz 22
+            fuzz_level_play_fuzz 22 fuzz_progress_fuzz 22 fuzz_input_bindings_fuzz 22 play 18
+            window_shell 16 assets 10)
     else()
-        set(costs package 170 check_shipped_levels 122 bare_x_starts 116 level_forgiveness 75
-            window_edit 42 window_levels 30 window_menu 20 perf_smoke 15)
+        set(costs check_shipped_levels 99 bare_x_starts 91 level_forgiveness 88 window_edit 61
+            package 35 window_levels 24 window_menu 14 perf_smoke 13)
     endif()
     while(costs)
         list(POP_FRONT costs name cost)

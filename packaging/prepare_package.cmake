@@ -35,3 +35,32 @@ foreach(path ${staged})
     endif()
 endforeach()
 message(STATUS "Linked ${linked} duplicate files")
+
+# The package's Depends, from the libraries its programs call. CPack's own
+# search runs `file` on every staged file, twice a thousand processes per
+# pack; a program is told here by its first four bytes instead.
+set(programs)
+foreach(path ${staged})
+    if(NOT IS_SYMLINK "${path}" AND EXISTS "${path}")
+        file(READ "${path}" magic LIMIT 4 HEX)
+        if(magic STREQUAL "7f454c46")
+            file(RELATIVE_PATH program "${CPACK_TEMPORARY_INSTALL_DIRECTORY}" "${path}")
+            list(APPEND programs "${program}")
+        endif()
+    endif()
+endforeach()
+if(programs)
+    # dpkg-shlibdeps wants a debian/control beside the tree it reads.
+    set(control_dir "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/debian")
+    file(MAKE_DIRECTORY "${control_dir}" "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/DEBIAN")
+    file(WRITE "${control_dir}/control" "")
+    execute_process(COMMAND dpkg-shlibdeps --ignore-missing-info -O ${programs}
+        WORKING_DIRECTORY "${CPACK_TEMPORARY_INSTALL_DIRECTORY}"
+        OUTPUT_VARIABLE shlibdeps RESULT_VARIABLE shlibdeps_result ERROR_VARIABLE shlibdeps_error)
+    file(REMOVE_RECURSE "${control_dir}" "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/DEBIAN")
+    if(NOT shlibdeps_result EQUAL 0)
+        message(FATAL_ERROR "dpkg-shlibdeps failed: ${shlibdeps_error}")
+    endif()
+    string(REGEX REPLACE "^.*Depends=" "" shlibdeps "${shlibdeps}")
+    string(STRIP "${shlibdeps}" CPACK_DEBIAN_PACKAGE_DEPENDS)
+endif()
