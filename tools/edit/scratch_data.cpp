@@ -14,6 +14,22 @@ bool BuiltByLevel(const std::string& file, const std::string& name) {
            file == "ground-fill.png";
 }
 
+// Links `link` to `target`. A link an earlier session made to another data
+// folder (another build, one since removed) is pointed at this one.
+void LinkTo(const fs::path& target, const fs::path& link, bool directory, std::error_code& ec) {
+    if (fs::is_symlink(fs::symlink_status(link)) && fs::read_symlink(link, ec) != target) {
+        fs::remove(link, ec);
+    }
+    if (fs::exists(fs::symlink_status(link))) {
+        return;
+    }
+    if (directory) {
+        fs::create_directory_symlink(target, link, ec);
+    } else {
+        fs::create_symlink(target, link, ec);
+    }
+}
+
 }  // namespace
 
 ScratchData::ScratchData(fs::path rootDir, fs::path gameDataDir)
@@ -27,9 +43,7 @@ bool ScratchData::Prepare(const std::string& name, std::string* error) {
     for (const auto& entry : fs::directory_iterator(gameData, ec)) {
         const fs::path link = Data() / entry.path().filename();
         if (entry.path().filename() != chapter) {
-            if (!fs::exists(fs::symlink_status(link))) {
-                fs::create_directory_symlink(entry.path(), link, ec);
-            }
+            LinkTo(entry.path(), link, fs::is_directory(entry.path()), ec);
             continue;
         }
         // The level's own chapter: a real folder, so that the builder's files
@@ -44,8 +58,8 @@ bool ScratchData::Prepare(const std::string& name, std::string* error) {
             const bool own = BuiltByLevel(fileName, name);
             if (own && fs::is_symlink(target)) {
                 fs::remove(target, ec);  // linked by an earlier session: never written through
-            } else if (!own && !fs::exists(fs::symlink_status(target))) {
-                fs::create_symlink(file.path(), target, ec);
+            } else if (!own) {
+                LinkTo(file.path(), target, fs::is_directory(file.path()), ec);
             }
         }
     }

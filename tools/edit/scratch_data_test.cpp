@@ -57,4 +57,29 @@ TEST(ScratchData, TheLevelsOwnFilesAreNeverLinks) {
     fs::remove_all(top);
 }
 
+// The same scratch folder used with another build's data (the first one's
+// since removed): every link leads into the data given now.
+TEST(ScratchData, LinksFollowTheDataFolderGivenNow) {
+    const fs::path top =
+        fs::temp_directory_path() / ("edit-scratch-moved-" + std::to_string(getpid()));
+    fs::remove_all(top);
+    for (const char* build : {"old", "new"}) {
+        for (const char* file :
+             {"01/01_01.lvl", "01/kit/friend.png", "02/02_01.lvl", "Game/level.input"}) {
+            Write(top / build / file, file);
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(edit::ScratchData(top / "scratch", top / "old").Prepare("01_02", &error)) << error;
+    fs::remove_all(top / "old");
+    edit::ScratchData scratch(top / "scratch", top / "new");
+    ASSERT_TRUE(scratch.Prepare("01_02", &error)) << error;
+    for (const char* file :
+         {"01/01_01.lvl", "01/kit/friend.png", "02/02_01.lvl", "Game/level.input"}) {
+        EXPECT_TRUE(fs::is_regular_file(scratch.Data() / file)) << file;
+        EXPECT_TRUE(fs::equivalent(scratch.Data() / file, top / "new" / file)) << file;
+    }
+    fs::remove_all(top);
+}
+
 }  // namespace
