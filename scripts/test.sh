@@ -53,6 +53,9 @@ for _ in $(seq 50); do
 done
 export DISPLAY=$display
 export ALSOFT_DRIVERS=null
+# Mesa's software renderer draws in the calling thread: its helper threads only
+# add hand-overs on a machine whose cores the tests already keep busy.
+export LP_NUM_THREADS=0
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
