@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include <SFML/System/Sleep.hpp>
 #include <SFML/System/Utf.hpp>
 
 #include "shell/app.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr float kPickPixels = 10.0f;
 // How often unsaved changes are copied for recovery: what a crash can lose.
 constexpr std::chrono::seconds kAutosaveInterval{3};
+// An idle editor looks for events this often, and draws at least this often.
+const sf::Time kIdleWait = sf::milliseconds(10);
+constexpr std::chrono::milliseconds kRedrawInterval{500};
 // Gravity settings V steps through: the default and the chapters' own.
 const Vec kGravities[] = {{0.0, 10.0}, {0.0, 6.0}, {0.0, 15.0}};
 
@@ -109,13 +113,26 @@ int Editor::Run() {
         std::fprintf(stderr, "glorble-edit: cannot read the font %s\n", setup.font.c_str());
         return 1;
     }
+    // The picture changes only with an event or a check's result: an idle
+    // editor waits for them instead of drawing the same frame again and
+    // again. Now and then it draws anyway, for a window uncovered meanwhile.
+    auto drawn = std::chrono::steady_clock::now();
+    bool changed = true;
     while (appState.running && window.isOpen()) {
         for (sf::Event event; window.pollEvent(event);) {
             HandleEvent(event);
+            changed = true;
         }
-        PollChecks();
+        changed = PollChecks() || changed;
         Autosave();
-        Draw();
+        const auto now = std::chrono::steady_clock::now();
+        if (changed || now - drawn >= kRedrawInterval) {
+            Draw();
+            drawn = now;
+            changed = false;
+        } else {
+            sf::sleep(kIdleWait);
+        }
     }
     checks.Cancel();
     return 0;
@@ -192,18 +209,20 @@ void Editor::Leave(bool discard) {
     Quit();
 }
 
-void Editor::PollChecks() {
+bool Editor::PollChecks() {
     if (checkWanted && !checks.Running()) {
         checks.Start(doc.Text(), Name(), doc.Revision(), setup.source.string());
         checkWanted = false;
     }
     CheckResult result;
-    if (checks.Take(&result)) {
-        checked = std::move(result);
-        std::istringstream level(checked.level);
-        look.TakeKit(level);
-        UpdateTitle();
+    if (!checks.Take(&result)) {
+        return false;
     }
+    checked = std::move(result);
+    std::istringstream level(checked.level);
+    look.TakeKit(level);
+    UpdateTitle();
+    return true;
 }
 
 void Editor::UpdateTitle() {

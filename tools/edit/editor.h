@@ -89,7 +89,8 @@ class Editor {
     void MouseMoved(sf::Vector2f at);
     void MouseReleased();
     void AfterChange();
-    void PollChecks();
+    // Starts the checks the document wants; true when a result came in.
+    bool PollChecks();
     void UpdateTitle();
 
     // Nothing lost: quitting with unsaved changes asks first (Ctrl+Q and the
