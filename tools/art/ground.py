@@ -24,6 +24,8 @@ import math
 import os
 import sys
 
+import numpy as np
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import svg  # noqa: E402
@@ -83,25 +85,34 @@ def _signed_area(poly):
     return a / 2
 
 
-def _winding(polys, x, y):
-    """Non-zero winding of (x, y) over all polygons (all the same orientation)."""
-    w = 0
+def _windings(polys, xs, ys):
+    """Non-zero winding of each point (xs[k], ys[k]) over all polygons (all
+    the same orientation). Every point goes through the same arithmetic, in
+    the same order, as it would one at a time: the same numbers exactly."""
+    xs = np.asarray(xs, dtype=np.float64)
+    ys = np.asarray(ys, dtype=np.float64)
+    w = np.zeros(len(xs), dtype=np.int64)
     for poly in polys:
         n = len(poly)
         for i in range(n):
             x0, y0 = poly[i]
             x1, y1 = poly[(i + 1) % n]
-            if y0 <= y < y1 or y1 <= y < y0:
-                xc = x0 + (y - y0) * (x1 - x0) / (y1 - y0)
-                if xc > x:
-                    w += 1 if y1 > y0 else -1
+            crossing = np.nonzero(((y0 <= ys) & (ys < y1)) | ((y1 <= ys) & (ys < y0)))[0]
+            if len(crossing) == 0:
+                continue
+            xc = x0 + (ys[crossing] - y0) * (x1 - x0) / (y1 - y0)
+            w[crossing[xc > xs[crossing]]] += 1 if y1 > y0 else -1
     return w
 
 
 def _top_runs(polys, step=6.0, limit=UP_LIMIT):
     """Pieces of the union's boundary whose outward normal's y is below
     `limit` (the ones that face up by default): lists of points."""
-    runs = []
+    # Each facing edge is cut into pieces of about `step`; a piece is exposed
+    # when a point just outside its middle lies outside every polygon. All the
+    # middles are tested together, then the exposed pieces strung into runs.
+    pieces = []  # (first point, piece ends), one per facing edge
+    mxs, mys = [], []
     for poly in polys:
         n = len(poly)
         for i in range(n):
@@ -115,20 +126,27 @@ def _top_runs(polys, step=6.0, limit=UP_LIMIT):
             if ny > limit:
                 continue
             k = max(1, int(math.ceil(length / step)))
-            current = []
+            ends = []
             for j in range(k):
                 ta, tb = j / k, (j + 1) / k
-                mx = x0 + dx * (ta + tb) / 2 + nx * 2.0
-                my = y0 + dy * (ta + tb) / 2 + ny * 2.0
-                if _winding(polys, mx, my) == 0:
-                    if not current:
-                        current.append((x0 + dx * ta, y0 + dy * ta))
-                    current.append((x0 + dx * tb, y0 + dy * tb))
-                elif current:
-                    runs.append(current)
-                    current = []
-            if current:
+                mxs.append(x0 + dx * (ta + tb) / 2 + nx * 2.0)
+                mys.append(y0 + dy * (ta + tb) / 2 + ny * 2.0)
+                ends.append(((x0 + dx * ta, y0 + dy * ta), (x0 + dx * tb, y0 + dy * tb)))
+            pieces.append(ends)
+    outside = iter((_windings(polys, mxs, mys) == 0).tolist())
+    runs = []
+    for ends in pieces:
+        current = []
+        for start, end in ends:
+            if next(outside):
+                if not current:
+                    current.append(start)
+                current.append(end)
+            elif current:
                 runs.append(current)
+                current = []
+        if current:
+            runs.append(current)
     # Join runs that continue one another (also across polygons) so the trim
     # bends round corners instead of ending in a notch.
     def close(p, q):
