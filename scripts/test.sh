@@ -5,22 +5,36 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# Each step's time, printed as it ends and again as a table at the end.
+# Each step's time, printed as it ends and again as a table at the end: the
+# time it took, and the processor time its programs used (user and system,
+# all cores), which another load on the machine changes less.
 timings=()
+cpu_file=$(mktemp)
+# Sets cpu_now to the processor time, in seconds, of the programs this shell
+# has waited for. `times` runs in this shell: a subshell would not see them.
+children_cpu() {
+    times >"$cpu_file"
+    cpu_now=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] }
+                             printf "%d", s }' "$cpu_file")
+}
 step() {
-    local name=$1 start=$SECONDS
+    local name=$1 start=$SECONDS cpu_start
     shift
+    children_cpu
+    cpu_start=$cpu_now
     echo "== $name"
     local result=0
     "$@" || result=$?
-    timings+=("| $name | $((SECONDS - start)) s |")
-    echo "   ($name: $((SECONDS - start)) s)"
+    children_cpu
+    local took=$((SECONDS - start)) cpu=$((cpu_now - cpu_start))
+    timings+=("| $name | $took s | $cpu s |")
+    echo "   ($name: $took s, processor $cpu s)"
     return $result
 }
 print_timings() {
     echo "== time per step"
-    echo "| step | time |"
-    echo "|---|---|"
+    echo "| step | time | processor time |"
+    echo "|---|---|---|"
     printf '%s\n' "${timings[@]}"
 }
 
@@ -29,7 +43,9 @@ step "packages" "$root/scripts/setup.sh"
 step "formatting" bash -c 'cd "$1" && clang-format --dry-run -Werror $(git ls-files "*.cpp" "*.h")' \
     _ "$root"
 
-step "build" "$root/scripts/build.sh" "$root/build"
+# The game as it ships (as play.sh and package.sh build it): optimised, no
+# debug information, which also makes this build the quicker.
+step "build" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release
 # The sanitizer build uses the data the first one generated.
 step "build with sanitizers (clang)" "$root/scripts/build.sh" "$root/build-asan" \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DGLORBLE_SANITIZE=ON \
@@ -37,7 +53,10 @@ step "build with sanitizers (clang)" "$root/scripts/build.sh" "$root/build-asan"
 
 # A private X server for the window tests; no sound card: OpenAL's null driver.
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -f "$cpu_file"
+}
 trap cleanup EXIT
 # The first display number that no other X server holds.
 n=90
