@@ -8,8 +8,8 @@ packages=(
     clang clang-format libclang-rt-14-dev
     libsfml-dev libbox2d-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-apps imagemagick libx11-dev
-    sox libsox-fmt-all vorbis-tools
+    xvfb xauth xdotool x11-utils imagemagick libx11-dev
+    sox vorbis-tools
     fonts-dejavu-core librsvg2-bin python3 python3-numpy
     dpkg-dev lintian desktop-file-utils appstream
 )
