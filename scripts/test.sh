@@ -47,8 +47,11 @@ step "formatting" bash -c 'cd "$1" && clang-format --dry-run -Werror $(git ls-fi
 # debug information, which also makes this build the quicker.
 step "build" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release
 # The sanitizer build uses the data the first one generated.
+# Linked with lld: the sanitizers make each program large, and the default
+# linker took three times as long over it.
 step "build with sanitizers (clang)" "$root/scripts/build.sh" "$root/build-asan" \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DGLORBLE_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+    -DGLORBLE_SANITIZE=ON \
     -DGLORBLE_FUZZ=ON -DGLORBLE_BENCH=OFF -DGLORBLE_PREBUILT_DATA="$root/build/data"
 
 # A private X server for the window tests; no sound card: OpenAL's null driver.
