@@ -4,5 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
+start=$SECONDS
 cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+echo "   (configure: $((SECONDS - start)) s)"
 cmake --build "$dir"
