@@ -4,6 +4,9 @@
 # test reads (the test framework, SFML, Box2D, the standard library) took most
 # of the rest: they are parsed once, into a precompiled header that every test
 # program shares. Our own headers stay out of it: they change often.
+if(NOT GLORBLE_TESTS)
+    return()
+endif()
 find_package(GTest REQUIRED)
 
 # What those headers need: their include folders and definitions.

@@ -44,8 +44,11 @@ step "formatting" bash -c 'cd "$1" && clang-format --dry-run -Werror $(git ls-fi
     _ "$root"
 
 # The game as it ships (as play.sh and package.sh build it): optimised, no
-# debug information, which also makes this build the quicker.
-step "build" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release
+# debug information, which also makes this build the quicker. The unit test
+# programs are built and run once, in the sanitizer build, where they are
+# checked the more; this build runs the tests of the programs as they ship.
+step "build" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release \
+    -DGLORBLE_UNIT_TESTS=OFF
 # The sanitizer build uses the data the first one generated.
 # Linked with lld: the sanitizers make each program large, and the default
 # linker took three times as long over it.
