@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian bookworm machine lacks to build, play and test
-# Glorble. Does nothing when everything is already there.
+# Installs what a fresh Debian bookworm machine lacks for Glorble. Does
+# nothing when everything is already there.
+#   setup.sh [play|build|all]
+# play:  what building the game and playing it need (play.sh);
+# build: that, and the test libraries a build with its tests compiles against;
+# all (the default): that, and what the test command and package.sh run
+#        besides: the second compiler, the X server, the picture, sound and
+#        packaging tools.
 set -euo pipefail
 
-packages=(
+play=(
     build-essential cmake ninja-build pkg-config git
+    libsfml-dev libbox2d-dev libx11-dev
+    fonts-dejavu-core librsvg2-bin python3 python3-numpy vorbis-tools
+)
+build=(googletest libgtest-dev libgmock-dev libbenchmark-dev)
+all=(
     clang clang-format libclang-rt-14-dev lld
-    libsfml-dev libbox2d-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick libx11-dev
-    sox vorbis-tools
-    fonts-dejavu-core librsvg2-bin python3 python3-numpy
+    xvfb xauth xdotool x11-utils imagemagick sox
     dpkg-dev lintian desktop-file-utils appstream
 )
+
+case "${1:-all}" in
+    play) packages=("${play[@]}") ;;
+    build) packages=("${play[@]}" "${build[@]}") ;;
+    all) packages=("${play[@]}" "${build[@]}" "${all[@]}") ;;
+    *)
+        echo "usage: $0 [play|build|all]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
