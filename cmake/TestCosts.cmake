@@ -19,4 +19,16 @@ function(glorble_test_costs)
             set_tests_properties(${name} PROPERTIES COST ${cost})
         endif()
     endwhile()
+    # The tests that hold the display run one at a time, and together they
+    # take a good part of the run: the short ones among them go before the
+    # short tests that need no display, which are left to fill the other
+    # core, instead of queueing for the display alone at the end.
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    foreach(name ${tests})
+        get_test_property(${name} RESOURCE_LOCK locks)
+        get_test_property(${name} COST cost)
+        if("display" IN_LIST locks AND NOT cost)
+            set_tests_properties(${name} PROPERTIES COST 12)
+        endif()
+    endforeach()
 endfunction()

@@ -40,36 +40,16 @@ print_timings() {
 }
 
 xvfb_pid=""  # the tests' X server
-rest_pid=""  # the packages installed in the background
-rest_log=$(mktemp)
 cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    # An install is left to finish: dpkg stopped halfway needs mending by hand.
-    [ -n "$rest_pid" ] && wait "$rest_pid" 2>/dev/null || true
-    rm -f "$cpu_file" "$rest_log"
+    rm -f "$cpu_file"
 }
 trap cleanup EXIT
 
-# Waits for the packages installed in the background and shows what it printed.
-finish_rest() {
-    local result=0
-    wait "$rest_pid" || result=$?
-    rest_pid=""
-    cat "$rest_log"
-    return $result
-}
+step "packages" "$root/scripts/setup.sh"
 
-step "packages for the build" "$root/scripts/setup.sh" build
-# What only the later steps need (the second compiler, the X server, the
-# packaging tools) installs while the first build runs: on a fresh machine
-# dpkg keeps about one core busy for a minute or more, and the build need not
-# wait for it. In the background only where that asks for no password.
-if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
-    "$root/scripts/setup.sh" all >"$rest_log" 2>&1 &
-    rest_pid=$!
-else
-    step "packages" "$root/scripts/setup.sh" all
-fi
+step "formatting" bash -c 'cd "$1" && clang-format --dry-run -Werror $(git ls-files "*.cpp" "*.h")' \
+    _ "$root"
 
 # The game as it ships (as play.sh and package.sh build it): optimised, no
 # debug information, which also makes this build the quicker. The unit test
@@ -77,13 +57,6 @@ fi
 # checked the more; this build runs the tests of the programs as they ship.
 step "build" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release \
     -DGLORBLE_UNIT_TESTS=OFF
-if [ -n "$rest_pid" ]; then
-    step "packages for the tests" finish_rest
-fi
-
-step "formatting" bash -c 'cd "$1" && clang-format --dry-run -Werror $(git ls-files "*.cpp" "*.h")' \
-    _ "$root"
-
 # The sanitizer build uses the data the first one generated.
 # Linked with lld: the sanitizers make each program large, and the default
 # linker took three times as long over it.
