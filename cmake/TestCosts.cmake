@@ -10,8 +10,9 @@ function(glorble_test_costs)
             fuzz_level_play_fuzz 22 fuzz_progress_fuzz 22 fuzz_input_bindings_fuzz 22 play 18
             window_shell 16 assets 10)
     else()
-        set(costs check_shipped_levels 99 bare_x_starts 91 level_forgiveness 88 window_edit 61
-            package 35 window_levels 24 window_menu 14 perf_smoke 13)
+        # The package (35 s) goes first of all: two display tests wait for it.
+        set(costs package 100 check_shipped_levels 99 bare_x_starts 91 level_forgiveness 88
+            window_edit 61 window_levels 24 window_menu 14 perf_smoke 13)
     endif()
     while(costs)
         list(POP_FRONT costs name cost)
@@ -19,16 +20,21 @@ function(glorble_test_costs)
             set_tests_properties(${name} PROPERTIES COST ${cost})
         endif()
     endwhile()
-    # The tests that hold the display run one at a time, and together they
-    # take a good part of the run: the short ones among them go before the
-    # short tests that need no display, which are left to fill the other
-    # core, instead of queueing for the display alone at the end.
+    # The tests that hold the display run one after another, and together
+    # they are the longest chain of the run. They all go before the tests
+    # that need no display, so that the chain starts at once and runs on one
+    # core without a break while the others fill the second core; ranked by
+    # cost, the display's queue was left to run alone at the end.
     get_property(tests DIRECTORY PROPERTY TESTS)
     foreach(name ${tests})
         get_test_property(${name} RESOURCE_LOCK locks)
         get_test_property(${name} COST cost)
-        if("display" IN_LIST locks AND NOT cost)
-            set_tests_properties(${name} PROPERTIES COST 12)
+        if("display" IN_LIST locks)
+            if(NOT cost)
+                set(cost 10)
+            endif()
+            math(EXPR cost "1000 + ${cost}")
+            set_tests_properties(${name} PROPERTIES COST ${cost})
         endif()
     endforeach()
 endfunction()
