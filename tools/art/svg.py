@@ -1,13 +1,12 @@
 """Small helpers shared by the picture generators: colours, SVG documents
-and rendering them to PNG with rsvg-convert.
+and rendering them to PNG with librsvg.
 
-Every picture is written as SVG text and rendered by rsvg-convert, so the
-art is vector shapes drawn at the size the game shows them."""
+Every picture is written as SVG text and rendered by librsvg, so the art is
+vector shapes drawn at the size the game shows them."""
 
 import math
 import os
 import random
-import subprocess
 
 FONT = "DejaVu Sans"
 
@@ -40,29 +39,50 @@ def document(width, height, body, defs=""):
     )
 
 
-def render(svg_text, out_png, keep_svg=False):
-    """Renders SVG text to a PNG file (RGBA, transparent where nothing is drawn).
+_librsvg = None
+
+
+def _renderer():
+    """librsvg and cairo, loaded on first use: most users of this module only
+    build SVG text."""
+    global _librsvg
+    if _librsvg is None:
+        import gi
+
+        gi.require_version("Rsvg", "2.0")
+        from gi.repository import Rsvg
+        import cairo
+
+        _librsvg = (Rsvg, cairo)
+    return _librsvg
+
+
+def render(svg_text, out_png):
+    """Renders SVG text to a PNG file (RGBA, transparent where nothing is drawn)
+    at the document's own size, as rsvg-convert does, with the same librsvg
+    and cairo, in this process: started once a picture, rsvg-convert took
+    longer to start than to draw.
 
     Several build steps may render the same shared picture at once: each works
-    on files of its own and moves the finished picture into place in one step."""
+    on a file of its own and moves the finished picture into place in one step."""
+    Rsvg, cairo = _renderer()
+    handle = Rsvg.Handle.new_from_data(svg_text.encode("utf-8"))
+    handle.set_dpi(96.0)  # rsvg-convert's, for any length not in pixels
+    has_size, width, height = handle.get_intrinsic_size_in_pixels()
+    if not has_size:
+        raise ValueError("%s: the SVG document has no size" % out_png)
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, math.ceil(width), math.ceil(height))
+    viewport = Rsvg.Rectangle()
+    viewport.x, viewport.y, viewport.width, viewport.height = 0.0, 0.0, width, height
+    handle.render_document(cairo.Context(surface), viewport)
     os.makedirs(os.path.dirname(out_png) or ".", exist_ok=True)
-    own = ".%d.tmp" % os.getpid()
-    svg_path = out_png[:-4] + ".svg" + own
-    png_path = out_png + own
-    with open(svg_path, "w", encoding="utf-8") as f:
-        f.write(svg_text)
+    png_path = out_png + ".%d.tmp" % os.getpid()
     try:
-        subprocess.run(
-            ["rsvg-convert", "--format=png", "-o", png_path, svg_path],
-            check=True,
-        )
+        surface.write_to_png(png_path)
         os.replace(png_path, out_png)
-        if keep_svg:
-            os.replace(svg_path, out_png[:-4] + ".svg.tmp")
     finally:
-        for leftover in (svg_path, png_path):
-            if os.path.exists(leftover):
-                os.remove(leftover)
+        if os.path.exists(png_path):
+            os.remove(png_path)
 
 
 def points(pts):
