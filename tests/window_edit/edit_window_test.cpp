@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/end_with_test.h"
 #include "tests/support/shell_output.h"
 #include "tests/support/x_keyboard.h"
 #include "tools/edit/edit_view.h"
@@ -60,9 +61,11 @@ class EditWindowTest : public ::testing::Test {
 
     void Start() {
         className = "glorble-edit-test-" + std::to_string(getpid());
+        const pid_t test = getpid();
         editor = fork();
         ASSERT_GE(editor, 0);
         if (editor == 0) {
+            EndWithTheTest(test);
             setenv("ALSOFT_DRIVERS", "null", 0);
             const std::string data = GLORBLE_DATA_DIR;
             const std::string work = (root / "work").string();

@@ -30,6 +30,7 @@
 #include "menus/title_menu_scene.h"
 #include "shell/app.h"
 #include "shell/globals.h"
+#include "tests/support/end_with_test.h"
 #include "tests/support/shell_output.h"
 #include "tests/support/x_keyboard.h"
 
@@ -439,9 +440,11 @@ class WindowMenuTest : public ::testing::Test {
             argv.push_back(const_cast<char*>(option.c_str()));
         }
         argv.push_back(nullptr);
+        const pid_t test = getpid();
         game = fork();
         ASSERT_GE(game, 0);
         if (game == 0) {
+            EndWithTheTest(test);
             setenv("ALSOFT_DRIVERS", "null", 0);
             if (chdir(kStartFolder.c_str()) == 0) {
                 execv(kGame.c_str(), argv.data());

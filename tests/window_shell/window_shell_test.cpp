@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/shell/recording_scene.h"
+#include "tests/support/end_with_test.h"
 #include "tests/support/x_keyboard.h"
 
 // Last: X11's headers define macros (None, Status, Bool) that clash with names
@@ -337,15 +338,21 @@ TEST_F(WindowShellTest, TheGameExitsWithZeroWhenItsWindowIsClosed) {
     // The window's class name is the program's argv[0]: a name of this test's
     // own tells its window apart from those of other tests on the display.
     const std::string name = "glorble-close-" + std::to_string(getpid());
+    const pid_t test = getpid();
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
+        EndWithTheTest(test);
         if (chdir(GLORBLE_DATA_DIR) == 0) {
             execl(program.c_str(), name.c_str(), static_cast<char*>(nullptr));
         }
         _exit(127);
     }
 
+    // Other programs' windows may close between the listing and the reading
+    // of their class: such an error means only "not this one". Xlib's own
+    // handler would end the test there.
+    const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     using Clock = std::chrono::steady_clock;
     XWindow gameWindow = 0;
     const auto giveUp = Clock::now() + std::chrono::seconds(60);
@@ -375,6 +382,7 @@ TEST_F(WindowShellTest, TheGameExitsWithZeroWhenItsWindowIsClosed) {
     while (gameWindow != 0 && Title(gameWindow).empty() && Clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    XSetErrorHandler(before);
     int status = 0;
     if (gameWindow != 0) {
         EXPECT_EQ(Title(gameWindow), "Glorble v1.0");
