@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,9 +25,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// "CC/CC_LL.lvl": a level of chapter CC, in its chapter's folder.
+bool IsShippedLevelName(const std::string& name) {
+    const auto digit = [&](std::size_t i) { return name[i] >= '0' && name[i] <= '9'; };
+    return name.size() == 12 && digit(0) && digit(1) && name[2] == '/' && name[3] == name[0] &&
+           name[4] == name[1] && name[5] == '_' && digit(6) && digit(7) &&
+           name.compare(8, 4, ".lvl") == 0;
+}
+
 std::vector<std::string> ShippedLevels(const fs::path& dataDir) {
     std::vector<std::string> levels;
-    const std::regex name(R"((\d\d)/\1_\d\d\.lvl)");
     std::error_code error;
     for (fs::recursive_directory_iterator it(dataDir, error), end; !error && it != end;
          it.increment(error)) {
@@ -36,7 +42,7 @@ std::vector<std::string> ShippedLevels(const fs::path& dataDir) {
             continue;
         }
         const std::string relative = it->path().lexically_relative(dataDir).generic_string();
-        if (std::regex_match(relative, name)) {
+        if (IsShippedLevelName(relative)) {
             levels.push_back(relative);
         }
     }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "level/level_file.h"
@@ -18,6 +17,45 @@ LevelChecks::LevelChecks(std::string pythonPath, std::string builderPath,
       builder(std::move(builderPath)),
       work(std::move(workDir)),
       dataDir(std::move(data)) {}
+
+namespace {
+
+// Reads a run of digits at `at` into `number` (moving `at` past it); false
+// when there is none, or too many to be a line or a column.
+bool ReadNumber(const std::string& text, std::size_t& at, int& number) {
+    const std::size_t start = at;
+    number = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 9) {
+        number = number * 10 + (text[at] - '0');
+        ++at;
+    }
+    return at > start && (at == text.size() || text[at] < '0' || text[at] > '9');
+}
+
+// "LINE[:COLUMN]: what", as the builder names a place in the source.
+bool ReadLocated(const std::string& text, Problem& p) {
+    std::size_t at = 0;
+    int line = 0;
+    if (!ReadNumber(text, at, line)) {
+        return false;
+    }
+    int column = -1;
+    if (at < text.size() && text[at] == ':' && at + 1 < text.size() && text[at + 1] != ' ') {
+        ++at;
+        if (!ReadNumber(text, at, column)) {
+            return false;
+        }
+    }
+    if (text.compare(at, 2, ": ") != 0) {
+        return false;
+    }
+    p.sourceLine = line - 1;
+    p.sourceColumn = column;
+    p.what = "builder: " + text.substr(at + 2);
+    return true;
+}
+
+}  // namespace
 
 std::string Located(const Problem& problem, const std::string& file) {
     std::string where = file;
@@ -100,7 +138,6 @@ CheckResult LevelChecks::Finish(const Built& built) const {
     result.revision = built.revision;
     // "error: SOURCE:LINE[:COLUMN]: what" names a place in the source;
     // "error: SOURCE: what" the whole of it.
-    static const std::regex located(R"((\d+)(?::(\d+))?: (.*))");
     const std::string head = "error: " + built.shown + ":";
     std::istringstream errors(built.error);
     for (std::string line; std::getline(errors, line);) {
@@ -108,13 +145,8 @@ CheckResult LevelChecks::Finish(const Built& built) const {
             continue;  // a traceback's lines: its last line says what failed
         }
         Problem p;
-        std::smatch m;
         const std::string rest = line.rfind(head, 0) == 0 ? line.substr(head.size()) : "";
-        if (std::regex_match(rest, m, located)) {
-            p.sourceLine = std::stoi(m[1]) - 1;
-            p.sourceColumn = m[2].matched ? std::stoi(m[2]) : -1;
-            p.what = "builder: " + m[3].str();
-        } else {
+        if (!ReadLocated(rest, p)) {
             p.what = "builder: " + (rest.empty() ? line.substr(7) : rest.substr(1));
         }
         result.problems.push_back(p);
