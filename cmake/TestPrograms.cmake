@@ -28,7 +28,10 @@ target_precompile_headers(glorble_test_headers PRIVATE
     <map> <memory> <set> <sstream> <string> <vector>)
 
 # A test program: our warnings, unoptimised, with the shared precompiled header.
+# Never a unity build: the header is what makes them quick, and each test file
+# keeps helpers of the same names as its neighbours'.
 function(glorble_test_program target)
     glorble_test_options(${target})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
     target_precompile_headers(${target} REUSE_FROM glorble_test_headers)
 endfunction()
