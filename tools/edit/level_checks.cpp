@@ -1,5 +1,6 @@
 #include "tools/edit/level_checks.h"
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -20,38 +21,30 @@ LevelChecks::LevelChecks(std::string pythonPath, std::string builderPath,
 
 namespace {
 
-// Reads a run of digits at `at` into `number` (moving `at` past it); false
-// when there is none, or too many to be a line or a column.
-bool ReadNumber(const std::string& text, std::size_t& at, int& number) {
-    const std::size_t start = at;
-    number = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 9) {
-        number = number * 10 + (text[at] - '0');
-        ++at;
-    }
-    return at > start && (at == text.size() || text[at] < '0' || text[at] > '9');
-}
-
 // "LINE[:COLUMN]: what", as the builder names a place in the source.
 bool ReadLocated(const std::string& text, Problem& p) {
-    std::size_t at = 0;
-    int line = 0;
-    if (!ReadNumber(text, at, line)) {
-        return false;
-    }
-    int column = -1;
-    if (at < text.size() && text[at] == ':' && at + 1 < text.size() && text[at + 1] != ' ') {
-        ++at;
-        if (!ReadNumber(text, at, column)) {
-            return false;
+    const char* const end = text.data() + text.size();
+    const auto digit = [&](const char* at) { return at < end && *at >= '0' && *at <= '9'; };
+    // The number at `at` and what follows it; null for none or one too large.
+    const auto number = [&](const char* at, int& value) -> const char* {
+        if (!digit(at)) {
+            return nullptr;
         }
+        const auto [past, error] = std::from_chars(at, end, value);
+        return error == std::errc() ? past : nullptr;
+    };
+    int line = 0;
+    int column = -1;
+    const char* at = number(text.data(), line);
+    if (at != nullptr && at < end && *at == ':' && digit(at + 1)) {
+        at = number(at + 1, column);
     }
-    if (text.compare(at, 2, ": ") != 0) {
+    if (at == nullptr || end - at < 2 || at[0] != ':' || at[1] != ' ') {
         return false;
     }
     p.sourceLine = line - 1;
     p.sourceColumn = column;
-    p.what = "builder: " + text.substr(at + 2);
+    p.what = "builder: " + std::string(at + 2, end);
     return true;
 }
 
