@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the window tests
 # (under an Xvfb server started here) and the checks of the programs as they
-# ship, and the unit and window tests and the fuzz targets built with
+# ship, then the unit and window tests and the fuzz targets built with
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -86,17 +86,9 @@ export LP_NUM_THREADS=0
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Both builds' tests run in one CTest run, which shares out the two cores and
-# the display among all of them: run one after the other, each run ended with
-# one core idle while its last long test ran on alone. The plain build's
-# tests are numbered first, the sanitizer build's after them.
-tests=$root/build-tests
-mkdir -p "$tests"
-printf 'subdirs([==[%s]==])\n' "$root/build" "$root/build-asan" >"$tests/CTestTestfile.cmake"
-plain_count=$(ctest --test-dir "$root/build" -N | sed -n 's/^Total Tests: //p')
-echo "== tests #1 to #$plain_count are the plain build's (build/); the rest, the sanitizer build's (build-asan/)"
-
 status=0
-step "tests" ctest --test-dir "$tests" --output-on-failure --no-tests=error -j2 || status=1
+step "tests" ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j2 || status=1
+step "tests with sanitizers" ctest --test-dir "$root/build-asan" --output-on-failure \
+    --no-tests=error -j2 || status=1
 print_timings
 exit $status
