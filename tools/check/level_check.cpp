@@ -88,14 +88,14 @@ bool ShapeOk(const LevelFileRecord& rec) {
 class Checker {
   public:
     Checker(const std::filesystem::path& data, const LevelProblemSink& sink,
-            const std::atomic<bool>* stopped)
-        : dataDir(data), problems(sink), stop(stopped) {}
+            const std::atomic<bool>* stopped, const SourcePlaces* from)
+        : dataDir(data), problems(sink), stop(stopped), source(from) {}
 
     void Record(const LevelFileRecord& rec) {
         if (BeyondTheWorld(rec)) {
             const bool gravity = rec.kind == LevelKeyword::Gravity;
-            Unplayable(rec.where, std::string("\"") + KeywordName(rec.kind) + "\" record " +
-                                      (gravity ? "of " : "at ") + Metres(b2Vec2(rec.x, rec.y)) +
+            Unplayable(rec.where, Kind(rec) + (gravity ? " of " : " at ") +
+                                      Metres(b2Vec2(rec.x, rec.y)) +
                                       (gravity ? ": gravity beyond 1000 m/s2"
                                                : ": beyond 10000 m from the origin on x or y") +
                                       "; the record is not applied");
@@ -180,11 +180,13 @@ class Checker {
         Count(goals, "goal");
         Count(bounds, "level");
         if (friends.size() != static_cast<std::size_t>(kFriendsPerLevel)) {
+            const std::string count = std::to_string(friends.size());
             Error(friends.size() > static_cast<std::size_t>(kFriendsPerLevel)
                       ? friends[kFriendsPerLevel].where
                       : TextPos{1, 1},
-                  "the level has " + std::to_string(friends.size()) +
-                      " \"collectible\" records; it needs 5");
+                  source != nullptr
+                      ? count + " friends, a level has five"
+                      : "the level has " + count + " \"collectible\" records; it needs 5");
         }
         for (std::size_t i = 0; i < friends.size(); ++i) {
             const LevelFileRecord& f = friends[i];
@@ -213,7 +215,7 @@ class Checker {
     // What the reader finds counts among the level's problems too.
     void Reader(const LevelProblem& problem) {
         errors += problem.severity == Severity::Error ? 1 : 0;
-        problems(problem);
+        Report(problem.where, problem.severity, problem.what);
     }
 
   private:
@@ -229,11 +231,13 @@ class Checker {
         if (CheckShape(corners) != ShapeVerdict::Ok) {
             return;  // already reported; nothing to measure against
         }
+        // "(2:1)" in the level's words, "(bounds at 2:1)" in the source's.
+        const std::string boundsAt = source != nullptr ? Named(area) : At(area.where);
         auto inside = [&](const LevelFileRecord& rec, const char* what) {
             const b2Vec2 p(rec.x, rec.y);
             if (!Inside(corners, p)) {
-                Unplayable(rec.where, std::string(what) + " at " + Metres(p) +
-                                          " is outside the level bounds (" + At(area.where) + ")");
+                Unplayable(rec.where, Called(rec, what) + " at " + Metres(p) +
+                                          " is outside the level bounds (" + boundsAt + ")");
             }
         };
         for (const LevelFileRecord& rec : spawns) {
@@ -249,8 +253,8 @@ class Checker {
         for (const LevelFileRecord& rec : hazards) {
             const b2Vec2 p(rec.x, rec.y);
             if (!Inside(corners, p) && DistanceTo(corners, p) >= kHazardRadius) {
-                Unplayable(rec.where, "the hazard at " + Metres(p) +
-                                          " is outside the level bounds (" + At(area.where) +
+                Unplayable(rec.where, Called(rec, "the hazard") + " at " + Metres(p) +
+                                          " is outside the level bounds (" + boundsAt +
                                           "): its 1 m circle does not reach into them");
             }
         }
@@ -260,20 +264,22 @@ class Checker {
                           const std::string& what) {
             for (const b2Vec2& p : points) {
                 if (!Inside(corners, p)) {
-                    Unplayable(rec.where, what + " reaches outside the level bounds (" +
-                                              At(area.where) + ") at " + Metres(p));
+                    Unplayable(rec.where, what + " reaches outside the level bounds (" + boundsAt +
+                                              ") at " + Metres(p));
                     return false;
                 }
             }
             return true;
         };
         for (const LevelFileRecord& rec : clouds) {
-            wholly(rec, WorldPoints(rec), "the cloud at " + Metres(b2Vec2(rec.x, rec.y)));
+            wholly(rec, WorldPoints(rec),
+                   Called(rec, "the cloud") + " at " + Metres(b2Vec2(rec.x, rec.y)));
         }
         for (const LevelFileRecord& rec : shuttles) {
             // It turns once it is beyond its range: up to one update further.
             const float travel = std::abs(rec.range) + kShuttleSpeed * kTimeStep;
-            const std::string what = "the shuttle at " + Metres(b2Vec2(rec.x, rec.y));
+            const std::string what =
+                Called(rec, "the shuttle") + " at " + Metres(b2Vec2(rec.x, rec.y));
             if (wholly(rec, WorldPoints(rec, b2Vec2(-travel, 0.0f)), what + " (travelling left)")) {
                 wholly(rec, WorldPoints(rec, b2Vec2(travel, 0.0f)), what + " (travelling right)");
             }
@@ -288,17 +294,16 @@ class Checker {
             for (const LevelFileRecord& piece : ground) {
                 const float d = DistanceTo(WorldPoints(piece), p);
                 if (d == 0.0f) {
-                    Unplayable(rec.where, std::string(what) + " at " + Metres(p) +
-                                              " is inside solid ground (\"polygon\" at " +
-                                              At(piece.where) + ")");
+                    Unplayable(rec.where, Called(rec, what) + " at " + Metres(p) +
+                                              " is inside solid ground (" + Named(piece) + ")");
                     return;
                 }
                 if (d < radius - kBuriedTolerance) {
                     char depth[32];
                     std::snprintf(depth, sizeof depth, "%.2f", static_cast<double>(radius - d));
-                    Unplayable(rec.where, std::string(what) + " at " + Metres(p) +
-                                              " overlaps solid ground (\"polygon\" at " +
-                                              At(piece.where) + ") by " + depth + " m");
+                    Unplayable(rec.where, Called(rec, what) + " at " + Metres(p) +
+                                              " overlaps solid ground (" + Named(piece) + ") by " +
+                                              depth + " m");
                     return;
                 }
             }
@@ -350,7 +355,33 @@ class Checker {
     }
 
     void Report(TextPos where, Severity severity, std::string what) {
-        problems(LevelProblem{where, severity, std::move(what)});
+        problems(LevelProblem{source != nullptr ? source->Of(where).where : where, severity,
+                              std::move(what)});
+    }
+
+    // How a problem names a record: in the level's own words ("\"polygon\"
+    // record", "\"polygon\" at 23:1"), or in those of the statement it was
+    // built from ("box", "box at 14:1"). A record the builder added on its
+    // own has no place in the source to name.
+    std::string Kind(const LevelFileRecord& rec) const {
+        const SourcePlace from = Source(rec);
+        return from.where.line > 0 ? from.keyword
+                                   : std::string("\"") + KeywordName(rec.kind) + "\" record";
+    }
+    std::string Named(const LevelFileRecord& rec) const {
+        const SourcePlace from = Source(rec);
+        if (source == nullptr) {
+            return std::string("\"") + KeywordName(rec.kind) + "\" at " + At(rec.where);
+        }
+        return from.where.line > 0 ? from.keyword + " at " + At(from.where) : Kind(rec);
+    }
+    // "the hazard" in the level's words is "the spike" in the source's.
+    std::string Called(const LevelFileRecord& rec, const char* words) const {
+        const SourcePlace from = Source(rec);
+        return from.where.line > 0 ? "the " + from.keyword : words;
+    }
+    SourcePlace Source(const LevelFileRecord& rec) const {
+        return source != nullptr ? source->Of(rec.where) : SourcePlace{};
     }
     void Error(TextPos where, std::string what) { Report(where, Severity::Error, std::move(what)); }
     // An error in what the creature moves among: the reach would play
@@ -363,8 +394,9 @@ class Checker {
     void Single(std::vector<LevelFileRecord>& list, const LevelFileRecord& rec) {
         list.push_back(rec);
         if (list.size() == 2) {
-            Error(rec.where, std::string("a second \"") + KeywordName(rec.kind) +
-                                 "\" record (the first is at " + At(list[0].where) +
+            const SourcePlace first = Source(list[0]);
+            Error(rec.where, "a second " + Kind(rec) + " (the first is at " +
+                                 At(first.where.line > 0 ? first.where : list[0].where) +
                                  "): the last one wins");
         }
     }
@@ -398,8 +430,8 @@ class Checker {
             Unplayable(rec.kind == LevelKeyword::Bounds ? rec.where
                        : rec.declaredWhere.line > 0     ? rec.declaredWhere
                                                         : rec.where,
-                       std::string("\"") + KeywordName(rec.kind) + "\" record: " + what + " " +
-                           DescribeShapeVerdict(verdict) + "; the body gets no shape");
+                       Kind(rec) + ": " + what + " " + DescribeShapeVerdict(verdict) +
+                           "; the body gets no shape");
         }
     }
 
@@ -409,14 +441,16 @@ class Checker {
     std::vector<LevelFileRecord> ground, hazards, clouds, shuttles;
     int errors = 0;  // that make the reach unplayable
     const std::atomic<bool>* stop;
+    const SourcePlaces* source;  // null: the level is named in its own words
 };
 
 }  // namespace
 
 void CheckLevel(std::istream& in, const std::filesystem::path& dataDir,
-                const LevelProblemSink& problems, const std::atomic<bool>* stop) {
+                const LevelProblemSink& problems, const std::atomic<bool>* stop,
+                const SourcePlaces* source) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Checker checker(dataDir, problems, stop);
+    Checker checker(dataDir, problems, stop, source);
     std::istringstream records(text);
     ReadLevelFile(
         records, [&checker](const LevelFileRecord& rec) { checker.Record(rec); },

@@ -9,9 +9,16 @@
 #include <istream>
 
 #include "level/level_file.h"
+#include "tools/check/source_places.h"
 
 // Checks one level read from the stream; picture, sound and music paths are
 // looked up under dataDir. Every problem goes to the sink.
 // `stop`, once set, ends the reach from the spawn early: no reach warnings.
+// `source`: where the level's records came from in the level source it was
+// built from; the problems then name the source's lines and words ("the friend
+// at (9, 3) is inside solid ground (box at 14:1)", at the friend's line), and
+// a problem of a record the builder added on its own has no place (line 0).
+// Without it they name the level's own ("\"polygon\" at 23:1").
 void CheckLevel(std::istream& in, const std::filesystem::path& dataDir,
-                const LevelProblemSink& problems, const std::atomic<bool>* stop = nullptr);
+                const LevelProblemSink& problems, const std::atomic<bool>* stop = nullptr,
+                const SourcePlaces* source = nullptr);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "level/level_file.h"
@@ -90,15 +91,14 @@ void LevelChecks::Start(const std::string& text, const std::string& name, unsign
         if (status == 0) {
             built.level = ReadText(dir / "level.lvl");
             std::istringstream lines(ReadText(dir / "lines.txt"));
-            for (int line = 0; lines >> line;) {
-                built.sourceLines.push_back(line);
-            }
+            built.source = SourcePlaces::Read(lines);
             // Here too: the reach from the spawn takes a few seconds in a
-            // large level.
+            // large level. Its problems name the source's lines and words.
             std::istringstream in(built.level);
             CheckLevel(
                 in, data,
-                [&built](const LevelProblem& problem) { built.checked.push_back(problem); }, stop);
+                [&built](const LevelProblem& problem) { built.checked.push_back(problem); }, stop,
+                &built.source);
         } else if (built.error.empty()) {
             built.error = "error: the builder did not run";
         }
@@ -150,8 +150,9 @@ CheckResult LevelChecks::Finish(const Built& built) const {
         }
         return result;
     }
-    // Where each record of the level stands, to mark the checker's problems.
-    std::vector<std::pair<int, Vec>> places;
+    // Where the first record of each statement stands (a friend's before its
+    // bubble), to mark the checker's problems on the level.
+    std::map<int, Vec> places;
     {
         // Positions are kept only when someone listens for problems.
         std::istringstream in(built.level);
@@ -160,26 +161,23 @@ CheckResult LevelChecks::Finish(const Built& built) const {
             [&](const LevelFileRecord& rec) {
                 if (rec.kind != LevelKeyword::Background && rec.kind != LevelKeyword::Music &&
                     rec.kind != LevelKeyword::Bounds) {
-                    places.push_back({rec.where.line, {rec.x, rec.y}});
+                    places.insert({built.source.Of(rec.where).where.line, {rec.x, rec.y}});
                 }
             },
             [](const LevelProblem&) {});
     }
     for (const LevelProblem& problem : built.checked) {
+        // The checker named the statement the record came from: where the
+        // designer wrote it (line 0: a record of the builder's own).
         Problem p;
         p.what = std::string(problem.severity == LevelProblem::Severity::Error ? "" : "warning: ") +
                  problem.what;
-        for (const auto& [line, at] : places) {
-            if (line == problem.where.line) {
-                p.placed = true;
-                p.at = at;
-            }
-        }
-        // The source line the record came from: where the designer wrote it.
-        const std::size_t record = static_cast<std::size_t>(problem.where.line - 1);
-        if (problem.where.line > 0 && record < built.sourceLines.size() &&
-            built.sourceLines[record] > 0) {
-            p.sourceLine = built.sourceLines[record] - 1;
+        if (problem.where.line > 0) {
+            p.sourceLine = problem.where.line - 1;
+            p.sourceColumn = problem.where.column;
+            const auto at = places.find(problem.where.line);
+            p.placed = at != places.end();
+            p.at = p.placed ? at->second : Vec{};
         }
         result.problems.push_back(p);
     }

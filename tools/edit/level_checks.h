@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "level/level_file.h"
+#include "tools/check/source_places.h"
 #include "tools/edit/statement.h"
 
 namespace edit {
@@ -63,7 +64,7 @@ class LevelChecks {
         std::string level;                  // the level text, empty when the builder refused
         std::string error;                  // what the builder said
         std::string shown;                  // the name the builder gave the source
-        std::vector<int> sourceLines;       // each level line's 1-based source line, 0: none
+        SourcePlaces source;                // where each level line came from
         std::vector<LevelProblem> checked;  // what the checker found in the level
     };
     CheckResult Finish(const Built& built) const;

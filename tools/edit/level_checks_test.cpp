@@ -55,12 +55,12 @@ TEST(LevelChecks, EveryProblemIsListedAtItsSourceLineAndPlaced) {
     } cases[] = {
         {"friend outside the bounds (checker): at the friend's source line",
          Replaced(level, "friend 13 3", "friend 13 -12"),
-         {{"outside the level bounds", 10, -1}},
+         {{"outside the level bounds", 10, 1}},
          true,
          {13, -12}},
-        {"four friends (builder)",
+        {"four friends (builder): at the last friend",
          Replaced(level, "friend 13 3\n", ""),
-         {{"4 friends", -1, -1}},
+         {{"4 friends", 12, 1}},
          false,
          {}},
         {"every refused line at once, with its column (builder)",
@@ -97,6 +97,39 @@ TEST(LevelChecks, EveryProblemIsListedAtItsSourceLineAndPlaced) {
             EXPECT_NEAR(r.problems[0].at.x, c.at.x, 1e-6);
             EXPECT_NEAR(r.problems[0].at.y, c.at.y, 1e-6);
         }
+    }
+}
+
+// Every problem as the designer reads it: at the line and column of the
+// statement at fault, naming what it meets by the source's own words and
+// lines, never by the records the builder wrote.
+TEST(LevelChecks, ProblemsSpeakOfTheSourceInItsOwnWords) {
+    const std::string level = edit::NewLevelTemplate();
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"a friend in a box", Replaced(level, "friend 9 3", "friend 9 5"),
+         "01_01.txt:10:1: the friend at (9, 5) is inside solid ground (box at 6:1)"},
+        {"the spawn in a box", Replaced(level, "spawn 4.8 3.1", "spawn 4.8 6"),
+         "01_01.txt:3:1: the spawn at (4.8, 6) is inside solid ground (box at 6:1)"},
+        {"an indented friend outside the bounds",
+         Replaced(level, "friend 13 3", "   friend 13 -12"),
+         "01_01.txt:11:4: the friend at (13, -12) is outside the level bounds (bounds at 2:1)"},
+        {"a spike far outside the bounds", level + "spike 40 3\n",
+         "01_01.txt:15:1: the spike at (40, 3) is outside the level bounds (bounds at 2:1): its 1 "
+         "m circle does not reach into them"},
+        {"a sixth friend: at its own line", level + "\nfriend 27 3\n",
+         "01_01.txt:16:1: builder: 6 friends, a level has five"},
+        {"no friend at all: at the first line", level.substr(0, level.find("friend 9")),
+         "01_01.txt:1:1: builder: 0 friends, a level has five"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const edit::CheckResult r = Check(c.text);
+        ASSERT_EQ(r.problems.size(), 1u);
+        EXPECT_EQ(edit::Located(r.problems[0], "01_01.txt"), c.says);
     }
 }
 

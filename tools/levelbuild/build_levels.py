@@ -33,6 +33,7 @@ music, the backdrop (layer 0), the far scenery row (layer 1), the friends'
 bubbles (first pictures of layer 3) and the style of the ground.
 """
 
+import collections
 import hashlib
 import math
 import os
@@ -73,12 +74,38 @@ class SourceError(Exception):
         self.problems = list(problems)
 
 
-# How many numbers each statement takes (a prop's scale is optional).
-ARITY = dict(spawn=2, goal=2, bounds=4, friend=2, box=4, frame=4, spike=2, cloud=2, rotater=3,
-             gravity=2, nodecor=0)
-SHAPES = dict(spawn="X Y", goal="X Y", bounds="X1 Y1 X2 Y2", friend="X Y", box="X1 Y1 X2 Y2",
-              frame="X1 Y1 X2 Y2", spike="X Y", cloud="X Y", rotater="X Y RANGE", gravity="GX GY",
-              nodecor="no numbers", prop="NAME X Y [SCALE]", ground="X,Y X,Y X,Y ...")
+def read_statements(path=os.path.join(HERE, "statements.txt")):
+    """The statements a source may hold, as the shared table gives them:
+    {keyword: what it takes ("X Y", "" for nothing)}."""
+    table = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if words:
+                table[words[0]] = " ".join(words[1:])
+    return table
+
+
+STATEMENTS = read_statements()
+# What each statement takes, as its messages say it.
+SHAPES = {key: shape or "no numbers" for key, shape in STATEMENTS.items()}
+# How many numbers a statement of numbers only takes (ground and prop have
+# their own words).
+ARITY = {key: len(shape.split()) for key, shape in STATEMENTS.items()
+         if not re.search(r"[,.\[]|NAME", shape)}
+# A number as the sources write it: decimal, an exponent allowed.
+NUMBER = re.compile(r"[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\Z")
+
+
+# Where a statement stands in its source: 1-based line and column and its
+# keyword; NOWHERE for what the builder adds on its own.
+Place = collections.namedtuple("Place", "line column keyword")
+NOWHERE = Place(0, 0, "")
+
+
+def place_text(place):
+    """As the --lines file gives it: "LINE COLUMN KEYWORD", or "0"."""
+    return "%d %d %s" % place if place.line else "0"
 
 
 def source_lines(path, shown, problems):
@@ -123,127 +150,142 @@ def _words(line):
 def parse_source(path, shown=None):
     """The level a source describes; every problem in it at once raises a
     SourceError. `shown` is the name its messages give the file (default:
-    `path`)."""
+    `path`). lv["at"] holds the Place of each statement read, by what it
+    became ("friends": one per friend, "ground": one per outline)."""
     shown = path if shown is None else shown
     lv = dict(spawn=None, goal=None, bounds=None, friends=[], ground=[], spikes=[], clouds=[],
-              rotaters=[], gravity=None, props=[], nodecor=False, ground_where=[],
-              lines=dict(friends=[], spikes=[], clouds=[], rotaters=[], props=[], ground=[]))
+              rotaters=[], gravity=None, props=[], nodecor=False,
+              at=dict(spawn=NOWHERE, goal=NOWHERE, bounds=NOWHERE, gravity=NOWHERE, friends=[],
+                      spikes=[], clouds=[], rotaters=[], props=[], ground=[]))
     problems = []
     seen = set()
-    broken_friends = 0  # friend lines already refused: not counted twice
+    friend_lines = []  # every friend statement, refused ones too: each counts
     for lineno, line in enumerate(source_lines(path, shown, problems), 1):
         words = _words(line)
         if not words:
             continue
         (key, keycol), args = words[0], words[1:]
         seen.add(key)
-        where = "%s:%d" % (shown, lineno)
-
-        def fail(what, column=None):
-            raise SourceError("%s:%d: %s" % (where, column, what) if column else "%s: %s" % (where, what))
-
-        def number(word, column):
-            try:
-                v = float(word)
-            except ValueError:
-                fail("%r is not a number (%s %s)" % (word, key, SHAPES[key]), column)
-            if not math.isfinite(v):
-                fail("%r is not a finite number" % word, column)
-            return v
-
-        def numbers(n, at=0):
-            if len(args) - at < n:
-                fail("%s needs %s" % (key, SHAPES[key]), keycol)
-            return [number(w, c) for w, c in args[at:at + n]]
-
+        here = Place(lineno, keycol, key)
+        if key == "friend":
+            friend_lines.append(here)
         try:
-            if key in ARITY and len(args) > ARITY[key]:
-                word, column = args[ARITY[key]]
-                fail("%r after %s %s" % (word, key, SHAPES[key]), column)
-            if key == "spawn":
-                lv["spawn"] = tuple(numbers(2))
-            elif key == "goal":
-                lv["goal"] = tuple(numbers(2))
-            elif key == "bounds":
-                x1, y1, x2, y2 = numbers(4)
-                lv["bounds"] = (min(x1, x2), min(y1, y2), max(x1, x2), max(y1, y2))
-            elif key == "friend":
-                lv["friends"].append(tuple(numbers(2)))
-            elif key == "ground":
-                if len(args) < 3:
-                    fail("ground needs three corners or more (%s)" % SHAPES[key], keycol)
-                pts = []
-                for word, column in args:
-                    parts = word.split(",")
-                    if len(parts) != 2:
-                        fail("%r is not a corner X,Y" % word, column)
-                    pts.append((number(parts[0], column), number(parts[1], column)))
-                lv["ground"].append(pts)
-                lv["ground_where"].append(where)
-                lv["lines"]["ground"].append(lineno)
-            elif key in ("box", "frame"):
-                x1, y1, x2, y2 = numbers(4)
-                if x1 == x2 or y1 == y2:
-                    fail("%s X1 Y1 X2 Y2 with no area" % key, keycol)
-                if key == "box":
-                    lv["ground"].append([(x1, y1), (x2, y1), (x2, y2), (x1, y2)])
-                    lv["ground_where"].append(where)
-                    lv["lines"]["ground"].append(lineno)
-                else:
-                    x1, x2 = min(x1, x2), max(x1, x2)
-                    y1, y2 = min(y1, y2), max(y1, y2)
-                    far = 30.0
-                    lv["ground"].append([(x1 - far, y1 - far), (x1, y1 - far), (x1, y2 + far), (x1 - far, y2 + far)])
-                    lv["ground"].append([(x2, y1 - far), (x2 + far, y1 - far), (x2 + far, y2 + far), (x2, y2 + far)])
-                    lv["ground"].append([(x1, y1 - far), (x2, y1 - far), (x2, y1), (x1, y1)])
-                    lv["ground_where"].extend([where] * 3)
-                    lv["lines"]["ground"].extend([lineno] * 3)
-            elif key == "spike":
-                lv["spikes"].append(tuple(numbers(2)))
-                lv["lines"]["spikes"].append(lineno)
-            elif key == "cloud":
-                lv["clouds"].append(tuple(numbers(2)))
-                lv["lines"]["clouds"].append(lineno)
-            elif key == "rotater":
-                x, y, rng = numbers(3)
-                if rng < 0:
-                    fail("a rotater's RANGE is not negative", args[2][1])
-                lv["rotaters"].append((x, y, rng))
-                lv["lines"]["rotaters"].append(lineno)
-            elif key == "gravity":
-                lv["gravity"] = tuple(numbers(2))
-            elif key == "prop":
-                if not args:
-                    fail("prop needs %s" % SHAPES[key], keycol)
-                if args[0][0] not in kit.SIZES:
-                    fail("no kit picture %r" % args[0][0], args[0][1])
-                if len(args) > 4:
-                    fail("%r after prop %s" % (args[4][0], SHAPES[key]), args[4][1])
-                x, y = numbers(2, 1)
-                scale = number(*args[3]) if len(args) > 3 else 1.0
-                if scale <= 0:
-                    fail("a prop's SCALE is above zero", args[3][1])
-                lv["props"].append((args[0][0], x, y, scale))
-                lv["lines"]["props"].append(lineno)
-            elif key == "nodecor":
-                lv["nodecor"] = True
-            else:
-                fail("unknown statement %r" % key, keycol)
-            if key in ("spawn", "goal", "bounds", "gravity"):
-                lv["lines"][key] = lineno
-            elif key == "friend":
-                lv["lines"]["friends"].append(lineno)
-        except SourceError as e:
-            problems.extend(e.problems)
-            broken_friends += key == "friend"
+            statement(lv, here, args)
+        except StatementError as e:
+            problems.append("%s:%d:%d: %s" % (shown, lineno, e.column or keycol, e))
+    # What the whole source lacks is said at its first line: the editor
+    # selects it like any other.
     for need in ("spawn", "goal", "bounds"):
         if lv[need] is None and need not in seen:
-            problems.append("%s: no %s (%s %s)" % (shown, need, need, SHAPES[need]))
-    if len(lv["friends"]) + broken_friends != 5:
-        problems.append("%s: %d friends, a level has five" % (shown, len(lv["friends"])))
+            problems.append("%s:1:1: no %s (%s %s)" % (shown, need, need, SHAPES[need]))
+    if len(friend_lines) != 5:
+        # At the sixth friend, or at the last one when there are fewer.
+        place = friend_lines[min(5, len(friend_lines) - 1)] if friend_lines else Place(1, 1, "")
+        problems.append("%s:%d:%d: %d friends, a level has five"
+                        % (shown, place.line, place.column, len(friend_lines)))
     if problems:
         raise SourceError(problems)
     return lv
+
+
+class StatementError(Exception):
+    """What is wrong with one statement, at the column of the word at fault
+    (None: at its keyword)."""
+
+    def __init__(self, what, column=None):
+        super().__init__(what)
+        self.column = column
+
+
+def statement(lv, here, args):
+    """Reads one statement, its keyword at `here`, into the level."""
+    key = here.keyword
+    at = lv["at"]
+    if key not in STATEMENTS:
+        raise StatementError("unknown statement %r" % key)
+
+    def number(word, column):
+        if not NUMBER.match(word):
+            raise StatementError("%r is not a number (%s %s)" % (word, key, SHAPES[key]), column)
+        v = float(word)
+        if not math.isfinite(v):
+            raise StatementError("%r is not a finite number" % word, column)
+        return v
+
+    def numbers(n, first=0):
+        if len(args) - first < n:
+            raise StatementError("%s needs %s" % (key, SHAPES[key]))
+        return [number(w, c) for w, c in args[first:first + n]]
+
+    if key in ARITY and len(args) > ARITY[key]:
+        word, column = args[ARITY[key]]
+        raise StatementError("%r after %s %s" % (word, key, SHAPES[key]), column)
+    if key in ("spawn", "goal", "gravity"):
+        lv[key] = tuple(numbers(2))
+        at[key] = here
+    elif key == "bounds":
+        x1, y1, x2, y2 = numbers(4)
+        lv["bounds"] = (min(x1, x2), min(y1, y2), max(x1, x2), max(y1, y2))
+        at[key] = here
+    elif key == "friend":
+        lv["friends"].append(tuple(numbers(2)))
+        at["friends"].append(here)
+    elif key == "ground":
+        if len(args) < 3:
+            raise StatementError("ground needs three corners or more (%s)" % SHAPES[key])
+        pts = []
+        for word, column in args:
+            parts = word.split(",")
+            if len(parts) != 2 or not all(NUMBER.match(part) for part in parts):
+                raise StatementError("%r is not a corner X,Y" % word, column)
+            pts.append((number(parts[0], column), number(parts[1], column)))
+        lv["ground"].append(pts)
+        at["ground"].append(here)
+    elif key in ("box", "frame"):
+        x1, y1, x2, y2 = numbers(4)
+        if x1 == x2 or y1 == y2:
+            raise StatementError("%s X1 Y1 X2 Y2 with no area" % key)
+        if key == "box":
+            lv["ground"].append([(x1, y1), (x2, y1), (x2, y2), (x1, y2)])
+            at["ground"].append(here)
+        else:
+            x1, x2 = min(x1, x2), max(x1, x2)
+            y1, y2 = min(y1, y2), max(y1, y2)
+            far = 30.0
+            lv["ground"].append([(x1 - far, y1 - far), (x1, y1 - far), (x1, y2 + far), (x1 - far, y2 + far)])
+            lv["ground"].append([(x2, y1 - far), (x2 + far, y1 - far), (x2 + far, y2 + far), (x2, y2 + far)])
+            lv["ground"].append([(x1, y1 - far), (x2, y1 - far), (x2, y1), (x1, y1)])
+            at["ground"].extend([here] * 3)
+    elif key == "spike":
+        lv["spikes"].append(tuple(numbers(2)))
+        at["spikes"].append(here)
+    elif key == "cloud":
+        lv["clouds"].append(tuple(numbers(2)))
+        at["clouds"].append(here)
+    elif key == "rotater":
+        x, y, rng = numbers(3)
+        if rng < 0:
+            raise StatementError("a rotater's RANGE is not negative", args[2][1])
+        lv["rotaters"].append((x, y, rng))
+        at["rotaters"].append(here)
+    elif key == "prop":
+        if not args:
+            raise StatementError("prop needs %s" % SHAPES[key])
+        if len(args) > 4:
+            raise StatementError("%r after prop %s" % (args[4][0], SHAPES[key]), args[4][1])
+        x, y = numbers(2, 1)
+        scale = number(*args[3]) if len(args) > 3 else 1.0
+        if scale <= 0:
+            raise StatementError("a prop's SCALE is above zero", args[3][1])
+        # The kit is the builder's alone: the editor's reader takes any name.
+        if args[0][0] not in kit.SIZES:
+            raise StatementError("no kit picture %r" % args[0][0], args[0][1])
+        lv["props"].append((args[0][0], x, y, scale))
+        at["props"].append(here)
+    elif key == "nodecor":
+        lv["nodecor"] = True
+    else:
+        raise StatementError("the builder has no rule for %r" % key)
 
 
 def png_size(path):
@@ -291,16 +333,16 @@ def num(v):
 
 
 class Writer:
-    """The level's records, each with the source line it comes from (0: none)."""
+    """The level's records, each with the Place in the source it comes from."""
 
     def __init__(self):
         self.lines = []
-        self.source_lines = []
-        self.src = 0  # the source line of the records written now
+        self.places = []
+        self.src = NOWHERE  # where the records written now come from
 
     def rec(self, *fields):
         self.lines.append(" ".join(num(f) if isinstance(f, float) else str(f) for f in fields))
-        self.source_lines.append(self.src)
+        self.places.append(self.src)
 
     def text(self):
         return "\n".join(self.lines) + "\n"
@@ -443,8 +485,8 @@ def flat_ground_svg(ground, chapter, polys_px, origin, size):
 
 
 def place_decorations(lv, outlines, chapter, name):
-    """Decorations along the level's floors: (layer, path, x, y, scale, source
-    line), the source line 0 for those the builder scatters.
+    """Decorations along the level's floors: (layer, path, x, y, scale, Place),
+    NOWHERE for those the builder scatters.
 
     Each stands on a flat, up-facing stretch of ground wide enough for it,
     sunk a little into it so that it never floats, away from the friends,
@@ -457,7 +499,7 @@ def place_decorations(lv, outlines, chapter, name):
     bx0, by0, bx1, by1 = lv["bounds"]
     out = []
     signs = []  # (x0, x1, y top, y foot) of each sign, which nothing may hide
-    for (pname, x, y, sc), line in zip(lv["props"], lv["lines"]["props"]):
+    for (pname, x, y, sc), line in zip(lv["props"], lv["at"]["props"]):
         layer = next((l for n, l, _ in kit.DECOR[chapter] if n == pname), 2)
         wpx, hpx = kit.SIZES[pname]
         out.append((layer, kit.picture(chapter, pname)[0], x, round(y - hpx * sc / 2 / PX + 0.08, 3), sc, line))
@@ -492,7 +534,7 @@ def place_decorations(lv, outlines, chapter, name):
                             if geometry.point_in_polygon(sx, sy, other):
                                 ok = False
                 if ok:
-                    out.append((layer, kit.picture(chapter, pname)[0], round(cx, 2), round(y0 - hpx * sc / 2 / PX + 0.08, 3), sc, 0))
+                    out.append((layer, kit.picture(chapter, pname)[0], round(cx, 2), round(y0 - hpx * sc / 2 / PX + 0.08, 3), sc, NOWHERE))
                     x = cx + half + rng.uniform(2.0, 6.0)
                 else:
                     x += rng.uniform(0.8, 2.0)
@@ -503,10 +545,14 @@ def build_level(src_path, data_dir, chapter, level, pictures=True, shown=None, l
     """Writes the level and its ground pictures; without `pictures`, only
     returns the level's text as it would be, less its ground pictures (what
     the level editor checks while a level is drawn). `shown` names the source
-    in messages; `line_map`, a list, gets each record's source line (0: none)."""
+    in messages; `line_map`, a list, gets each record's Place in the source."""
     shown = src_path if shown is None else shown
     lv = parse_source(src_path, shown)
-    at = lv["lines"]
+
+    def where(place):
+        return "%s:%d:%d" % (shown, place.line, place.column)
+
+    at = lv["at"]
     name = "%02d_%02d" % (chapter, level)
     out_dir = os.path.join(data_dir, "%02d" % chapter)
     if pictures:
@@ -530,7 +576,7 @@ def build_level(src_path, data_dir, chapter, level, pictures=True, shown=None, l
     for (fx, fy), line in zip(lv["friends"], at["friends"]):
         w.src = line
         w.rec("collectible", fx, fy)
-    w.src = 0
+    w.src = NOWHERE
 
     # Layer 0: the backdrop, fixed to the screen (a 2560 by about 1653 view),
     # drawn at twice its size from the screen's top-left corner.
@@ -557,11 +603,11 @@ def build_level(src_path, data_dir, chapter, level, pictures=True, shown=None, l
     outlines = [geometry.clean(p) for p in lv["ground"]]
     pieces = []
     bad = []
-    for p, where, line in zip(outlines, lv["ground_where"], at["ground"]):
+    for p, line in zip(outlines, at["ground"]):
         try:
-            pieces.extend((piece, where, line) for piece in geometry.split_convex(p))
+            pieces.extend((piece, line) for piece in geometry.split_convex(p))
         except ValueError:
-            bad.append("%s: the ground outline does not split into convex pieces" % where)
+            bad.append("%s: the ground outline does not split into convex pieces" % where(line))
     if bad:
         raise SourceError(bad)
     region = ((bx0 - VIEW_MARGIN_X) * PX, (by0 - VIEW_MARGIN_Y) * PX,
@@ -618,7 +664,7 @@ def build_level(src_path, data_dir, chapter, level, pictures=True, shown=None, l
         if layer == 2:
             w.src = line
             w.rec("image", 2, path, x, y, 0.0, sc)
-    w.src = 0
+    w.src = NOWHERE
 
     # Layer 3: the friends' bubbles first, in friend order; then the goal's
     # home bubble (the finish sequence pops every layer-3 picture after the
@@ -629,19 +675,19 @@ def build_level(src_path, data_dir, chapter, level, pictures=True, shown=None, l
         w.rec("image", 3, path, fx, fy, 0.0, 1.0)
     w.src = at["goal"]
     w.rec("image", 3, kit.picture(chapter, "goal")[0], *lv["goal"], 0.0, 1.0)
-    w.src = 0
+    w.src = NOWHERE
     for layer, path, x, y, sc, line in decor:
         if layer in (3, 4):
             w.src = line
             w.rec("image", layer, path, x, y, 0.0, sc)
-    w.src = 0
+    w.src = NOWHERE
 
-    for piece, where, line in pieces:
+    for piece, line in pieces:
         w.src = line
         try:
             polygon_record(w, "polygon", "point", piece)
         except SourceError as e:
-            raise SourceError("%s: %s" % (where, e))
+            raise SourceError("%s: %s" % (where(line), e))
     for (cx, cy), line in zip(lv["clouds"], at["clouds"]):
         w.src = line
         path, outline, scale = kit.cloud(chapter)
@@ -658,7 +704,7 @@ def build_level(src_path, data_dir, chapter, level, pictures=True, shown=None, l
         w.rec("obstacle", path, sx, sy, scale, 0.0, frames, fw_, fh_)
 
     if line_map is not None:
-        line_map.extend(w.source_lines)
+        line_map.extend(w.places)
     if not pictures:
         return w.text()
     with open(os.path.join(out_dir, name + ".lvl"), "w", encoding="utf-8") as f:
@@ -675,7 +721,8 @@ def main(argv):
     if len(argv) >= 4 and argv[1] == "--check":
         # build_levels.py --check SOURCE 0C_0L [--as SHOWN] [--lines FILE]: the
         # level text on stdout; its problems name the source SHOWN; FILE gets
-        # each record's source line, one a line (0: none).
+        # where each record comes from, one a line: "LINE COLUMN KEYWORD" of
+        # its statement, or "0" for what the builder adds on its own.
         n = argv[3]
         opts = dict(zip(argv[4::2], argv[5::2]))
         if len(argv) % 2 or set(opts) - {"--as", "--lines"}:
@@ -692,7 +739,7 @@ def main(argv):
         sys.stdout.write(text)
         if "--lines" in opts:
             with open(opts["--lines"], "w") as f:
-                f.write("".join("%d\n" % line for line in line_map))
+                f.write("".join(place_text(place) + "\n" for place in line_map))
         return 0
     if len(argv) < 3:
         print(__doc__)

@@ -95,9 +95,9 @@ class Sources(unittest.TestCase):
              ["L.txt:9:6: not UTF-8 text (byte 0xe9)"]),
             ("a PNG renamed", png, ["L.txt:1:1: not a text file"]),
             ("four friends", good.replace("friend 3 3\n", "", 1).encode(),
-             ["L.txt: 4 friends, a level has five"]),
+             ["L.txt:7:1: 4 friends, a level has five"]),
             ("no goal, no spawn", good.replace("goal 2 2\n", "").replace("spawn 1 1\n", "").encode(),
-             ["L.txt: no spawn", "L.txt: no goal"]),
+             ["L.txt:1:1: no spawn", "L.txt:1:1: no goal"]),
             ("unknown statement", (good + "flower 1 1\n").encode(),
              ["L.txt:9:1: unknown statement 'flower'"]),
             ("bad number", good.replace("bounds 0 0 10", "bounds 0 0 ten").encode(),
@@ -107,7 +107,7 @@ class Sources(unittest.TestCase):
             ("bad corner", (good + "ground 1,1 2;2 1,2\n").encode(), ["L.txt:9:12: '2;2' is not a corner X,Y"]),
             ("unknown prop", (good + "prop pebble 1 1\n").encode(), ["L.txt:9:6: no kit picture 'pebble'"]),
             ("everything at once", (good + "flower\nspike x 1\n").replace("friend 3 3\n", "", 1).encode(),
-             ["L.txt:8:1: unknown statement", "L.txt:9:7: 'x' is not a number", "L.txt: 4 friends"]),
+             ["L.txt:8:1: unknown statement", "L.txt:9:7: 'x' is not a number", "L.txt:7:1: 4 friends"]),
         ]
         import subprocess
 
@@ -129,11 +129,12 @@ class Sources(unittest.TestCase):
                 with self.assertRaises(build_levels.SourceError):
                     build_levels.parse_source(path)
 
-    def test_records_name_their_source_lines(self):
-        """The editor marks the checker's problems at the source line each
-        record came from."""
+    def test_records_name_their_source_places(self):
+        """The editor and the checker name each record by the statement it
+        came from: its line, its keyword's column and the keyword."""
         src = ("# a comment\nbounds 0 0 10 10\nspawn 1 1\n\ngoal 2 2\n" + "friend 3 3\n" * 5 +
-               "spike 5 5\nbox 0 9 10 10\nrotater 5 3 1\ncloud 7 3\ngravity 0 6\nnodecor\n")
+               "  spike 5 5\nbox 0 9 10 10\nrotater 5 3 1\ncloud 7 3\ngravity 0 6\nnodecor\n"
+               "ground 0,0 1,0 1,1\n\tframe 0 0 10 10\n")
         with tempfile.TemporaryDirectory() as d:
             path = os.path.join(d, "01_09.txt")
             with open(path, "w") as f:
@@ -145,16 +146,17 @@ class Sources(unittest.TestCase):
         first = {}
         for record, line in zip(records, lines):
             first.setdefault(record.split()[0], []).append(line)
-        self.assertEqual(first["level"], [2])
-        self.assertEqual(first["spawn"], [3])
-        self.assertEqual(first["goal"], [5])
-        self.assertEqual(first["collectible"], [6, 7, 8, 9, 10])
-        self.assertEqual(first["obstacle"], [11])
-        self.assertEqual(first["polygon"], [12])
-        self.assertEqual(first["rotater"], [13])
-        self.assertEqual(first["cloud"], [14])
-        self.assertEqual(first["gravity"], [15])
-        self.assertEqual(first["background"], [0])
+        self.assertEqual(first["level"], [(2, 1, "bounds")])
+        self.assertEqual(first["spawn"], [(3, 1, "spawn")])
+        self.assertEqual(first["goal"], [(5, 1, "goal")])
+        self.assertEqual(first["collectible"], [(n, 1, "friend") for n in range(6, 11)])
+        self.assertEqual(first["obstacle"], [(11, 3, "spike")])
+        self.assertEqual(first["polygon"], [(12, 1, "box"), (17, 1, "ground")] + [(18, 2, "frame")] * 3)
+        self.assertEqual(first["rotater"], [(13, 1, "rotater")])
+        self.assertEqual(first["cloud"], [(14, 1, "cloud")])
+        self.assertEqual(first["gravity"], [(15, 1, "gravity")])
+        self.assertEqual(first["background"], [build_levels.NOWHERE])
+        self.assertEqual([build_levels.place_text(p) for p in lines[:3]], ["0", "0", "2 1 bounds"])
 
 
 class Signs(unittest.TestCase):
