@@ -136,11 +136,11 @@ void LevelDocument::Parse() {
         }
         Item item;
         item.line = i;
-        std::string error;
-        if (ParseStatement(parts.body, &item.s, &error)) {
+        StatementProblem problem;
+        if (ParseStatement(parts.body, &item.s, &problem)) {
             items.push_back(item);
         } else {
-            problems.push_back({i, error});
+            problems.push_back({i, problem.what});
         }
     }
 }

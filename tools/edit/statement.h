@@ -32,6 +32,11 @@ enum class Kind {
 
 // The statement's keyword ("rotater").
 const char* KindName(Kind kind);
+// What the statement takes, as the sources' table (tools/levelbuild/
+// statements.txt) writes it: "X Y RANGE", "" for nothing.
+const char* KindShape(Kind kind);
+// Every kind, in the order of the enum.
+std::vector<Kind> AllKinds();
 // Statements a level holds at most once.
 bool IsSingle(Kind kind);
 // Statements given by two corners (x1 y1 x2 y2).
@@ -53,9 +58,18 @@ struct Statement {
     }
 };
 
+// What is wrong with a line's words, in the level builder's own words, and
+// the 1-based column (in characters) of the word at fault in the text read.
+struct StatementProblem {
+    std::string what;
+    int column = 1;
+};
+
 // Reads the statement part of a line (comment already cut off, not blank).
-// False with a message in *error when the words make no statement.
-bool ParseStatement(const std::string& text, Statement* out, std::string* error);
+// False with the problem when the words make no statement: every problem the
+// builder finds in a line alone, bar what only the builder knows (the names
+// of its kit's pictures).
+bool ParseStatement(const std::string& text, Statement* out, StatementProblem* problem);
 // The statement as the sources write it: "box -16 3.5 62 20".
 std::string FormatStatement(const Statement& s);
 // A number as the sources write it: shortest of at most three decimals, no "-0".

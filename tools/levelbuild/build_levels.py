@@ -94,7 +94,7 @@ SHAPES = {key: shape or "no numbers" for key, shape in STATEMENTS.items()}
 ARITY = {key: len(shape.split()) for key, shape in STATEMENTS.items()
          if not re.search(r"[,.\[]|NAME", shape)}
 # A number as the sources write it: decimal, an exponent allowed.
-NUMBER = re.compile(r"[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\Z")
+NUMBER = re.compile(r"[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\Z", re.ASCII)
 
 
 # Where a statement stands in its source: 1-based line and column and its
@@ -142,9 +142,10 @@ def source_lines(path, shown, problems):
 
 
 def _words(line):
-    """The statement's words with their 1-based columns, comment cut off."""
+    """The statement's words with their 1-based columns, comment cut off;
+    only ASCII blanks part words, as in the editor's reader."""
     text = line.split("#", 1)[0]
-    return [(m.group(0), m.start() + 1) for m in re.finditer(r"\S+", text)]
+    return [(m.group(0), m.start() + 1) for m in re.finditer(r"\S+", text, re.ASCII)]
 
 
 def parse_source(path, shown=None):

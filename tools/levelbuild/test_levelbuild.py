@@ -4,6 +4,7 @@
 import glob
 import math
 import os
+import re
 import struct
 import sys
 import tempfile
@@ -157,6 +158,51 @@ class Sources(unittest.TestCase):
         self.assertEqual(first["gravity"], [(15, 1, "gravity")])
         self.assertEqual(first["background"], [build_levels.NOWHERE])
         self.assertEqual([build_levels.place_text(p) for p in lines[:3]], ["0", "0", "2 1 bounds"])
+
+
+SHARED = os.path.join(HERE, "..", "..", "tests", "fixtures", "sources")
+
+
+def wanted(path):
+    """The problems a shared bad source says it must give, in the builder's
+    order: every "# want: ..." and "# want from the builder: ..." line."""
+    with open(path, encoding="utf-8") as f:
+        return [m.group(1) for m in (re.match(r"# want(?: from the builder)?: (.*)", l.rstrip("\r\n")) for l in f) if m]
+
+
+class SharedSources(unittest.TestCase):
+    """The sources the editor's reader runs too: the builder takes the good
+    ones and says exactly the problems each bad one names."""
+
+    def run_builder(self, path):
+        import subprocess
+
+        return subprocess.run([sys.executable, os.path.join(HERE, "build_levels.py"), "--check", path, "01_09",
+                               "--as", "S.txt"], capture_output=True, text=True)
+
+    def test_good_sources_build(self):
+        names = sorted(glob.glob(os.path.join(SHARED, "good", "*.txt")))
+        self.assertTrue(names)
+        used = set()
+        for path in names:
+            with self.subTest(source=os.path.basename(path)):
+                run = self.run_builder(path)
+                self.assertEqual((run.returncode, run.stderr), (0, ""))
+                with open(path, encoding="utf-8") as f:
+                    used.update(words[0][0] for words in map(build_levels._words, f) if words)
+        # A statement in the table that no good source uses is not held to anything.
+        self.assertEqual(used, set(build_levels.STATEMENTS))
+
+    def test_bad_sources_give_their_problems(self):
+        names = sorted(glob.glob(os.path.join(SHARED, "bad", "*.txt")))
+        self.assertTrue(names)
+        for path in names:
+            with self.subTest(source=os.path.basename(path)):
+                want = wanted(path)
+                self.assertTrue(want)
+                run = self.run_builder(path)
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stderr.splitlines(), ["error: S.txt:" + w for w in want])
 
 
 class Signs(unittest.TestCase):
