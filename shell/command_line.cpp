@@ -116,3 +116,34 @@ std::string ProgramDir() {
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     return error ? std::string() : program.parent_path().string();
 }
+
+std::vector<std::string> ToolDataCandidates(const std::string& given) {
+    if (!given.empty()) {
+        return {given};
+    }
+    std::error_code error;
+    const std::string program = ProgramDir();
+    std::vector<std::string> folders =
+        DataFolderCandidates(fs::current_path(error).string(), program);
+    if (!program.empty()) {
+        folders.push_back((fs::path(program) / ".." / ".." / "data").lexically_normal().string());
+    }
+    return folders;
+}
+
+std::string FirstDataFolder(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        if (HoldsGameData(folder)) {
+            return folder;
+        }
+    }
+    return "";
+}
+
+std::string NoDataMessage(const std::string& program, const std::vector<std::string>& looked) {
+    std::string where;
+    for (const std::string& folder : looked) {
+        where += (where.empty() ? "" : ", ") + folder;
+    }
+    return program + ": no game data (" + kMenuBindingsFile + ") found in " + where;
+}

@@ -28,3 +28,11 @@ std::vector<std::string> DataFolderCandidates(const std::string& workingDir,
                                               const std::string& programDir);
 // The folder the running program lies in ("" if unknown).
 std::string ProgramDir();
+// Where a tool looks for the data: the folder given alone, or else the game's
+// candidates and then a build folder's data/, two folders above the tool.
+std::vector<std::string> ToolDataCandidates(const std::string& given);
+// The first of the folders that holds the game's data; "" when none does.
+std::string FirstDataFolder(const std::vector<std::string>& folders);
+// "PROGRAM: no game data (Game/menu.input) found in A, B": what a program
+// says when none of the folders it looked in holds the data.
+std::string NoDataMessage(const std::string& program, const std::vector<std::string>& looked);

@@ -74,12 +74,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!found) {
-        std::string where;
-        for (const std::string& folder : looked) {
-            where += (where.empty() ? "" : ", ") + folder;
-        }
-        std::fprintf(stderr, "glorble: no game data (%s) found in %s\n", kMenuBindingsFile,
-                     where.c_str());
+        std::fprintf(stderr, "%s\n", NoDataMessage("glorble", looked).c_str());
         return 1;
     }
     if (!WindowAvailable()) {

@@ -31,23 +31,6 @@ void Usage() {
                  "  F1 in the window lists every key and mouse action.\n");
 }
 
-std::string FindData(const std::string& given) {
-    if (!given.empty()) {
-        return HoldsGameData(given) ? given : "";
-    }
-    std::error_code error;
-    std::vector<std::string> looked =
-        DataFolderCandidates(fs::current_path(error).string(), ProgramDir());
-    // A build folder's tools lie two folders under its data.
-    looked.push_back((fs::path(ProgramDir()) / ".." / ".." / "data").string());
-    for (const std::string& folder : looked) {
-        if (HoldsGameData(folder)) {
-            return folder;
-        }
-    }
-    return "";
-}
-
 fs::path DefaultScratch() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
@@ -106,10 +89,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glorble-edit: %s\n", unreadable.c_str());
         return 1;
     }
-    const std::string found = FindData(data);
+    const std::vector<std::string> looked = ToolDataCandidates(data);
+    const std::string found = FirstDataFolder(looked);
     if (found.empty()) {
-        std::fprintf(stderr, "glorble-edit: no game data (Game/menu.input) found%s%s\n",
-                     data.empty() ? "" : " in ", data.c_str());
+        std::fprintf(stderr, "%s\n", NoDataMessage("glorble-edit", looked).c_str());
         return 1;
     }
     std::error_code error;

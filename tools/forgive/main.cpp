@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "shell/caches.h"
+#include "shell/command_line.h"
 #include "shell/display.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
@@ -44,7 +45,7 @@ using forgive::Edge;
 using forgive::Moment;
 
 struct Options {
-    std::string dataDir = ".";
+    std::string dataDir;  // empty: found as the game finds it
     int shift = 3;
     int jobs = 0;
     forgive::Floor floor;
@@ -355,6 +356,13 @@ int main(int argc, char** argv) {
     if (options.jobs < 1) {
         options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     }
-    options.dataDir = std::filesystem::absolute(options.dataDir).string();
+    // The workers are handed the folder found, whole.
+    const std::vector<std::string> looked = ToolDataCandidates(options.dataDir);
+    const std::string found = FirstDataFolder(looked);
+    if (found.empty()) {
+        std::fprintf(stderr, "%s\n", NoDataMessage("glorble-forgive", looked).c_str());
+        return 2;
+    }
+    options.dataDir = std::filesystem::absolute(found).string();
     return Measure(options, argv[0]);
 }

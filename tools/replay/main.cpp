@@ -7,8 +7,9 @@
 //   glorble-replay --realtime [--title-seconds T] [--level-seconds S]
 //                  [--marks FILE] [--speed PERCENT] [--timing] REPLAY...
 //
-// Options: --data DIR (the game's data folder; default: the working
-// directory), --trace FILE, --shot UPDATE:FILE (repeatable), --progress C L,
+// Options: --data DIR (the game's data folder; default: found as the game
+// finds it, or a build folder's data/), --trace FILE, --shot UPDATE:FILE (repeatable), --progress C
+// L,
 // --timing (print how long entering and the updates took), --quiet. Files
 // named on the command line are relative to where the tool was started;
 // LEVEL is a level file of the data folder ("01/01_01.lvl"). Only --shot,
@@ -48,6 +49,7 @@
 #include "level/units.h"
 #include "level_run.h"
 #include "shell/app.h"
+#include "shell/command_line.h"
 #include "shell/display.h"
 #include "shell/game_clock.h"
 #include "shell/game_speed.h"
@@ -173,9 +175,13 @@ bool LoadScript(const std::string& path, const Options& options, replay::Replay*
     return true;
 }
 
+// Goes into the data folder: the one given, or the first found as the game
+// finds its own. False after saying where it looked.
 bool EnterDataDir(const Options& options) {
-    if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "glorble-replay: cannot enter %s\n", options.dataDir.c_str());
+    const std::vector<std::string> looked = ToolDataCandidates(options.dataDir);
+    const std::string found = FirstDataFolder(looked);
+    if (found.empty() || chdir(found.c_str()) != 0) {
+        std::fprintf(stderr, "%s\n", NoDataMessage("glorble-replay", looked).c_str());
         return false;
     }
     return true;
