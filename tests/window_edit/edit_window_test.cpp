@@ -172,7 +172,8 @@ TEST_F(EditWindowTest, MoveAFriendSaveRebuildAndTestPlay) {
     EXPECT_NE(built.find("collectible 10 3\n"), std::string::npos);
     EXPECT_EQ(built.find("collectible 9 3\n"), std::string::npos);
     const std::string report =
-        Output("'" + kCheck + "' --data '" + data.string() + "' 01/01_01.lvl 2>&1; echo status $?");
+        Output("'" + kCheck + "' --data '" + data.string() + "' '" +
+               (data / "01" / "01_01.lvl").string() + "' 2>&1; echo status $?");
     EXPECT_NE(report.find("0 errors, 0 warnings"), std::string::npos) << report;
     EXPECT_NE(report.find("status 0"), std::string::npos) << report;
     // The level scene runs: the creature walks right, the camera follows.

@@ -7,19 +7,26 @@
 // --no-reach leaves out the warnings about friends and goals out of reach,
 // which step the level's physics and take the most time.
 //
-// Level names are relative to DIR (default: the working directory), as the game
-// names them ("01/01_01.lvl"); with no names, every "NN/NN_NN.lvl" under DIR is
-// checked, and a DIR without any is an error.
+// Level files are named from where the tool was started. DIR is the data
+// folder their pictures, sounds and music are looked up in (default: the
+// folder of the first level named, DIR/0C/0C_0L.lvl, or else found as the game
+// finds its data). With no names, every "NN/NN_NN.lvl" under DIR is checked,
+// and a DIR without any is an error. A level source or a file that is not text
+// is said to be one, in one line.
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "level_check.h"
+#include "shell/command_line.h"
+#include "tools/check/file_kind.h"
 
 namespace fs = std::filesystem;
 
@@ -50,16 +57,46 @@ std::vector<std::string> ShippedLevels(const fs::path& dataDir) {
     return levels;
 }
 
+// The data folder: the one given, or the one the first level lies in, or the
+// game's own; "" after saying where it looked.
+std::string FindDataDir(const std::string& given, const std::vector<std::string>& levels) {
+    if (!given.empty()) {
+        return given;
+    }
+    std::vector<std::string> looked = ToolDataCandidates("");
+    if (!levels.empty()) {
+        looked.insert(looked.begin(), fs::path(levels[0]).parent_path().parent_path().string());
+    }
+    const std::string found = FirstDataFolder(looked);
+    if (found.empty()) {
+        std::cerr << NoDataMessage("glorble-check", looked) << "\n";
+    }
+    return found;
+}
+
+// What stands in the way of reading the file as a level, in one line; "" for none.
+std::string NotALevel(FileKind kind) {
+    switch (kind) {
+        case FileKind::Source:
+            return "a level source, not a built level: glorble-edit checks it as it is drawn";
+        case FileKind::NotText:
+            return "not a level file: not text (a picture or a program?)";
+        case FileKind::Level:
+            break;
+    }
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path dataDir = ".";
+    std::string given;
     std::vector<std::string> levels;
     std::atomic<bool> skipReach{false};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) {
-            dataDir = argv[++i];
+            given = argv[++i];
         } else if (arg == "--no-reach") {
             skipReach = true;
         } else if (arg == "--help" || arg == "-h" || (arg.size() > 1 && arg[0] == '-')) {
@@ -69,7 +106,12 @@ int main(int argc, char** argv) {
             levels.push_back(arg);
         }
     }
-    if (levels.empty()) {
+    const fs::path dataDir = FindDataDir(given, levels);
+    if (dataDir.empty()) {
+        return 2;
+    }
+    const bool named = !levels.empty();
+    if (!named) {
         levels = ShippedLevels(dataDir);
         if (levels.empty()) {
             // Nothing checked proves nothing: a wrong or empty folder is an error.
@@ -81,10 +123,19 @@ int main(int argc, char** argv) {
     int errors = 0;
     int warnings = 0;
     for (const std::string& level : levels) {
-        const fs::path file = fs::path(level).is_absolute() ? fs::path(level) : dataDir / level;
-        std::ifstream in(file);
-        if (!in) {
+        // Named levels from where the tool was started; the shipped ones in DIR.
+        const fs::path file = named ? fs::path(level) : dataDir / level;
+        std::ifstream read(file, std::ios::binary);
+        if (!read) {
             std::cout << level << ": error: cannot open " << file.string() << "\n";
+            ++errors;
+            continue;
+        }
+        std::istringstream in(
+            std::string{std::istreambuf_iterator<char>(read), std::istreambuf_iterator<char>()});
+        const std::string notLevel = NotALevel(KindOfFile(in.str()));
+        if (!notLevel.empty()) {
+            std::cout << level << ": error: " << notLevel << "\n";
             ++errors;
             continue;
         }

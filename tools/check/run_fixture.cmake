@@ -1,8 +1,10 @@
 # Runs glorble-check on one level fixture and compares its report, line for
 # line, with the fixture's .expected file. An empty .expected file means the
 # level must pass (exit 0); otherwise the checker must fail it (exit 1).
+# Run in the fixtures' folder: level names are taken from where the checker starts.
 execute_process(
     COMMAND ${CHECK} --data ${DATA} ${LEVEL}
+    WORKING_DIRECTORY ${DATA}
     OUTPUT_VARIABLE report
     ERROR_VARIABLE summary
     RESULT_VARIABLE status)
