@@ -93,10 +93,17 @@ std::string UsageText() {
            "$XDG_CONFIG_HOME/glorble/ (~/.config/glorble/) are read instead.\n";
 }
 
-bool HoldsGameData(const std::string& folder) {
+namespace {
+
+bool HoldsFile(const std::string& folder, const char* file) {
     std::error_code error;
-    return !folder.empty() && fs::is_regular_file(fs::path(folder) / kMenuBindingsFile, error) &&
-           fs::is_regular_file(fs::path(folder) / kLevelBindingsFile, error);
+    return !folder.empty() && fs::is_regular_file(fs::path(folder) / file, error);
+}
+
+}  // namespace
+
+bool HoldsGameData(const std::string& folder) {
+    return HoldsFile(folder, kMenuBindingsFile) && HoldsFile(folder, kLevelBindingsFile);
 }
 
 std::vector<std::string> DataFolderCandidates(const std::string& workingDir,
@@ -131,19 +138,23 @@ std::vector<std::string> ToolDataCandidates(const std::string& given) {
     return folders;
 }
 
-std::string FirstDataFolder(const std::vector<std::string>& folders) {
+std::string FirstDataFolder(const std::vector<std::string>& folders, DataNeed need) {
     for (const std::string& folder : folders) {
-        if (HoldsGameData(folder)) {
+        if (need == DataNeed::Game ? HoldsGameData(folder)
+                                   : HoldsFile(folder, kLevelBindingsFile)) {
             return folder;
         }
     }
     return "";
 }
 
-std::string NoDataMessage(const std::string& program, const std::vector<std::string>& looked) {
+std::string NoDataMessage(const std::string& program, const std::vector<std::string>& looked,
+                          DataNeed need) {
     std::string where;
     for (const std::string& folder : looked) {
         where += (where.empty() ? "" : ", ") + folder;
     }
-    return program + ": no game data (" + kMenuBindingsFile + ") found in " + where;
+    return program + ": no game data (" +
+           (need == DataNeed::Game ? kMenuBindingsFile : kLevelBindingsFile) + ") found in " +
+           where;
 }

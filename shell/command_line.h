@@ -31,8 +31,13 @@ std::string ProgramDir();
 // Where a tool looks for the data: the folder given alone, or else the game's
 // candidates and then a build folder's data/, two folders above the tool.
 std::vector<std::string> ToolDataCandidates(const std::string& given);
-// The first of the folders that holds the game's data; "" when none does.
-std::string FirstDataFolder(const std::vector<std::string>& folders);
+// What a program needs of the data folder: the whole game's (both binding
+// files), or a level's only (the level's bindings: a folder of test levels).
+enum class DataNeed { Game, Level };
+// The first of the folders that holds what is needed; "" when none does.
+std::string FirstDataFolder(const std::vector<std::string>& folders,
+                            DataNeed need = DataNeed::Game);
 // "PROGRAM: no game data (Game/menu.input) found in A, B": what a program
-// says when none of the folders it looked in holds the data.
-std::string NoDataMessage(const std::string& program, const std::vector<std::string>& looked);
+// says when none of the folders it looked in holds what it needs.
+std::string NoDataMessage(const std::string& program, const std::vector<std::string>& looked,
+                          DataNeed need = DataNeed::Game);

@@ -358,9 +358,10 @@ int main(int argc, char** argv) {
     }
     // The workers are handed the folder found, whole.
     const std::vector<std::string> looked = ToolDataCandidates(options.dataDir);
-    const std::string found = FirstDataFolder(looked);
+    const std::string found = FirstDataFolder(looked, DataNeed::Level);
     if (found.empty()) {
-        std::fprintf(stderr, "%s\n", NoDataMessage("glorble-forgive", looked).c_str());
+        std::fprintf(stderr, "%s\n",
+                     NoDataMessage("glorble-forgive", looked, DataNeed::Level).c_str());
         return 2;
     }
     options.dataDir = std::filesystem::absolute(found).string();

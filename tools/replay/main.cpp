@@ -176,12 +176,14 @@ bool LoadScript(const std::string& path, const Options& options, replay::Replay*
 }
 
 // Goes into the data folder: the one given, or the first found as the game
-// finds its own. False after saying where it looked.
+// finds its own. A level's bindings are all a replay needs of it (a folder of
+// test levels will do). False after saying where it looked.
 bool EnterDataDir(const Options& options) {
     const std::vector<std::string> looked = ToolDataCandidates(options.dataDir);
-    const std::string found = FirstDataFolder(looked);
+    const std::string found = FirstDataFolder(looked, DataNeed::Level);
     if (found.empty() || chdir(found.c_str()) != 0) {
-        std::fprintf(stderr, "%s\n", NoDataMessage("glorble-replay", looked).c_str());
+        std::fprintf(stderr, "%s\n",
+                     NoDataMessage("glorble-replay", looked, DataNeed::Level).c_str());
         return false;
     }
     return true;

@@ -24,7 +24,7 @@ cmp -s run.trace up.trace || { echo "FAILED: ../up.trace differs or is missing";
 # Away from any data folder: said so, with where it looked, before any
 # binding file is missed.
 mkdir -p bin && cp "$tool" bin/
-expect_alone 2 "no game data (Game/menu.input) found in $scratch, $scratch/bin/data" -- \
+expect_alone 2 "no game data (Game/level.input) found in $scratch, $scratch/bin/data" -- \
     env -u DISPLAY bin/glorble-replay "$replay"
 # Screenshots need the display, and say so.
 expect_alone 1 "cannot open the display" -- env -u DISPLAY "$tool" --data "$data" --shot 5:a.png "$replay"
