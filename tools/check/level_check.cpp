@@ -348,8 +348,10 @@ class Checker {
             }
             const bool goal = i == friends.size();
             Report(goal ? goals.back().where : friends[i].where, Severity::Warning,
-                   (goal ? std::string("the goal") : "friend " + std::to_string(i)) + " at " +
-                       Metres(targets[i].at) +
+                   // "friend 0" counts the level's records; the source has its lines.
+                   (goal ? std::string("the goal")
+                         : Called(friends[i], "friend " + std::to_string(i))) +
+                       " at " + Metres(targets[i].at) +
                        " is out of reach: no chain of walks and jumps from the spawn touches it");
         }
     }
@@ -376,7 +378,7 @@ class Checker {
         return from.where.line > 0 ? from.keyword + " at " + At(from.where) : Kind(rec);
     }
     // "the hazard" in the level's words is "the spike" in the source's.
-    std::string Called(const LevelFileRecord& rec, const char* words) const {
+    std::string Called(const LevelFileRecord& rec, const std::string& words) const {
         const SourcePlace from = Source(rec);
         return from.where.line > 0 ? "the " + from.keyword : words;
     }

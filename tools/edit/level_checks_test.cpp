@@ -120,6 +120,9 @@ TEST(LevelChecks, ProblemsSpeakOfTheSourceInItsOwnWords) {
         {"a spike far outside the bounds", level + "spike 40 3\n",
          "01_01.txt:15:1: the spike at (40, 3) is outside the level bounds (bounds at 2:1): its 1 "
          "m circle does not reach into them"},
+        {"a friend high in the air", Replaced(level, "friend 13 3", "friend 13 -6"),
+         "01_01.txt:11:1: warning: the friend at (13, -6) is out of reach: no chain of walks and "
+         "jumps from the spawn touches it"},
         {"a sixth friend: at its own line", level + "\nfriend 27 3\n",
          "01_01.txt:16:1: builder: 6 friends, a level has five"},
         {"no friend at all: at the first line", level.substr(0, level.find("friend 9")),
