@@ -10,7 +10,8 @@ shared by every square of deep rock in the chapter). With LEVEL names
 the same bytes.
 
 Source format: one statement per line, '#' starts a comment, lengths in
-metres, y pointing down (as in the game):
+metres, y pointing down (as in the game); the statements and what each takes
+are read from statements.txt beside this file:
 
     spawn X Y               the creature's start
     goal X Y                the goal bubble
