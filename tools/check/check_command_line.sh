@@ -23,6 +23,7 @@ expect_output 2 1 "^nowhere.lvl: error: cannot open nowhere.lvl$" -- "$tool" --d
 # What is no level: one line (and the count), never records or raw bytes.
 expect_output 2 1 "01_01.txt: error: a level source, not a built level" -- \
     "$tool" --data "$data" "$source/levels/src/01_01.txt"
+expect_output 2 1 "^levels: error: a folder, not a level file$" -- "$tool" --data d levels
 picture=$(ls "$data"/01/*.png | head -1)
 expect_output 2 1 "error: not a level file: not text" -- "$tool" --data "$data" "$picture"
 # No data folder anywhere it looks: said, with where.

@@ -126,6 +126,12 @@ int main(int argc, char** argv) {
         // Named levels from where the tool was started; the shipped ones in DIR.
         const fs::path file = named ? fs::path(level) : dataDir / level;
         std::ifstream read(file, std::ios::binary);
+        std::error_code unread;
+        if (fs::is_directory(file, unread)) {
+            std::cout << level << ": error: a folder, not a level file\n";
+            ++errors;
+            continue;
+        }
         if (!read) {
             std::cout << level << ": error: cannot open " << file.string() << "\n";
             ++errors;
