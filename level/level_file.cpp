@@ -438,8 +438,11 @@ const char* KeywordName(LevelKeyword keyword) {
 
 void ReadLevelFile(std::istream& in, const std::function<void(const LevelFileRecord&)>& onRecord,
                    const LevelProblemSink& problems) {
-    std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    TokenReader reader(std::move(contents), problems);
+    // Copied through the stream buffer, which turns a failed read into a short
+    // text: a folder opened as a file throws from its first read.
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    TokenReader reader(contents.str(), problems);
     SkippedWords skipped;
     while (reader.Good()) {
         std::string word;

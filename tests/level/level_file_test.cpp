@@ -2,6 +2,8 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "level_test_support.h"
@@ -228,6 +230,19 @@ TEST(ReadLevelFile, MusicWithoutVolumePlaysAtFullVolume) {
     const auto records = ReadRecords("music m.ogg loud");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].volume, 100.0f);
+}
+
+// A folder opens as a file and throws from its first read: it reads as
+// nothing, as a missing file does, and never ends the program.
+TEST(ReadLevelFile, AFolderReadsAsNothing) {
+    std::ifstream folder(std::filesystem::temp_directory_path());
+    int records = 0;
+    int problems = 0;
+    ReadLevelFile(
+        folder, [&records](const LevelFileRecord&) { ++records; },
+        [&problems](const LevelProblem&) { ++problems; });
+    EXPECT_EQ(records, 0);
+    EXPECT_EQ(problems, 0);
 }
 
 // The bodies of the records, as the contact rules expect them.
