@@ -11,6 +11,7 @@
 #include "shell/data_files.h"
 #include "shell/display.h"
 #include "shell/game_speed.h"
+#include "shell/game_version.h"
 #include "shell/globals.h"
 
 // Built before the game's globals (every object with a priority comes before
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
             std::fputs(UsageText().c_str(), stdout);
             return 0;
         case LaunchOptions::Action::Version:
-            std::puts("Glorble 1.0");
+            std::printf("Glorble %s\n", kGameVersion);
             return 0;
         case LaunchOptions::Action::Mistake:
             std::fprintf(stderr, "glorble: %s\n%s", options.mistake.c_str(), UsageText().c_str());
