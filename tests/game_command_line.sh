@@ -18,7 +18,9 @@ expect 2 "--level needs a level file" -- "$game" --level
 expect 1 "cannot read the level file nowhere.lvl" -- "$game" --data "$data" --level nowhere.lvl
 expect 1 "cannot read the level file $scratch" -- "$game" --data "$data" --level "$scratch"
 expect 2 "unknown option --bogus" -- "$game" --bogus
-expect 2 "usage: glorble" -- "$game" --fullscreen extra
+expect 2 "one level file at a time" -- "$game" --fullscreen extra more
+# A file alone is the level to play, as the desktop names a pack it opens.
+expect 1 "cannot read the level file nowhere.glorble" -- "$game" --data "$data" nowhere.glorble
 expect 2 "speed takes 50, 60, 70, 80, 90 or 100" -- "$game" --speed 45
 expect 0 "Page Down" -- env -u DISPLAY "$game" --help
 expect 1 "no game data (Game/menu.input) found in /nonexistent" -- "$game" --data /nonexistent
