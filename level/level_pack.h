@@ -36,6 +36,10 @@ struct LevelPack {
     std::map<std::string, std::string> files;
 };
 
+// A pack's file name ends in this: the tools tell a pack from a level by it.
+constexpr const char* kLevelPackExtension = ".glorble";
+bool IsLevelPackName(const std::string& path);
+
 // Reads a pack wholly into memory; on refusal returns false and sets `reason`
 // to one line, without the pack's name.
 bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& reason);

@@ -144,3 +144,8 @@ std::string LevelPackKey(const std::string& namedPath) {
     }
     return namedPath.substr(start);
 }
+
+bool IsLevelPackName(const std::string& path) {
+    const std::string extension = kLevelPackExtension;
+    return path.size() > extension.size() && EndsWith(path, extension);
+}

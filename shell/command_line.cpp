@@ -55,12 +55,16 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
             options.levelFile = args[++i];
         } else if (arg.rfind("--level=", 0) == 0 && arg.size() > 8) {
             options.levelFile = arg.substr(8);
+        } else if (!arg.empty() && arg[0] != '-' && options.levelFile.empty()) {
+            // A file alone is a level to play: how the desktop opens a pack.
+            options.levelFile = arg;
         } else {
             options.action = LaunchOptions::Action::Mistake;
-            options.mistake = arg == "--data"    ? "--data needs a folder"
-                              : arg == "--level" ? "--level needs a level file"
-                              : arg == "--speed" ? kSpeedMistake
-                                                 : "unknown option " + arg;
+            options.mistake = arg == "--data"                 ? "--data needs a folder"
+                              : arg == "--level"              ? "--level needs a level file"
+                              : arg == "--speed"              ? kSpeedMistake
+                              : !arg.empty() && arg[0] != '-' ? "one level file at a time"
+                                                              : "unknown option " + arg;
             return options;
         }
     }
@@ -68,7 +72,7 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: glorble [--fullscreen] [--data DIR] [--speed PERCENT] [--level FILE]\n"
+    return "usage: glorble [--fullscreen] [--data DIR] [--speed PERCENT] [[--level] FILE]\n"
            "       glorble --help | --version\n"
            "\n"
            "Steer a soft little creature that clings to floors, walls and ceilings.\n"

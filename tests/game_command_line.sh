@@ -28,7 +28,9 @@ expect_alone 1 "^glorble: broken.glorble: not a zip archive$" -- \
 [ "$(ls -A | tr '\n' ' ')" = "01_07.txt broken.glorble " ] ||
     { echo "FAILED: files written beside the level: $(ls -A)"; failures=$((failures + 1)); }
 expect 2 "unknown option --bogus" -- "$game" --bogus
-expect 2 "usage: glorble" -- "$game" --fullscreen extra
+expect 2 "one level file at a time" -- "$game" --fullscreen extra more
+# A file alone is the level to play, as the desktop names a pack it opens.
+expect 1 "cannot read the level file nowhere.glorble" -- "$game" --data "$data" nowhere.glorble
 expect 2 "speed takes 50, 60, 70, 80, 90 or 100" -- "$game" --speed 45
 expect 0 "Page Down" -- env -u DISPLAY "$game" --help
 expect 1 "no game data (Game/menu.input) found in /nonexistent" -- "$game" --data /nonexistent

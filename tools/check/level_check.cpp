@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level_pack.h"
 #include "level/movement.h"
 #include "level/reach.h"
 #include "shell/progress.h"
@@ -88,8 +89,8 @@ bool ShapeOk(const LevelFileRecord& rec) {
 class Checker {
   public:
     Checker(const std::filesystem::path& data, const LevelProblemSink& sink,
-            const std::atomic<bool>* stopped)
-        : dataDir(data), problems(sink), stop(stopped) {}
+            const std::atomic<bool>* stopped, const std::map<std::string, std::string>* packFiles)
+        : dataDir(data), carried(packFiles), problems(sink), stop(stopped) {}
 
     void Record(const LevelFileRecord& rec) {
         if (BeyondTheWorld(rec)) {
@@ -376,6 +377,9 @@ class Checker {
     }
 
     void File(const LevelFileRecord& rec, const char* what) {
+        if (carried != nullptr && carried->count(LevelPackKey(rec.path)) > 0) {
+            return;
+        }
         std::error_code error;
         if (!std::filesystem::is_regular_file(dataDir / rec.path, error)) {
             Error(rec.pathWhere, std::string(what) + " \"" + rec.path + "\" is missing");
@@ -404,6 +408,7 @@ class Checker {
     }
 
     std::filesystem::path dataDir;
+    const std::map<std::string, std::string>* carried;
     const LevelProblemSink& problems;
     std::vector<LevelFileRecord> spawns, goals, bounds, friends, layer3;
     std::vector<LevelFileRecord> ground, hazards, clouds, shuttles;
@@ -414,9 +419,10 @@ class Checker {
 }  // namespace
 
 void CheckLevel(std::istream& in, const std::filesystem::path& dataDir,
-                const LevelProblemSink& problems, const std::atomic<bool>* stop) {
+                const LevelProblemSink& problems, const std::atomic<bool>* stop,
+                const std::map<std::string, std::string>* carried) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Checker checker(dataDir, problems, stop);
+    Checker checker(dataDir, problems, stop, carried);
     std::istringstream records(text);
     ReadLevelFile(
         records, [&checker](const LevelFileRecord& rec) { checker.Record(rec); },

@@ -7,11 +7,15 @@
 #include <atomic>
 #include <filesystem>
 #include <istream>
+#include <map>
+#include <string>
 
 #include "level/level_file.h"
 
 // Checks one level read from the stream; picture, sound and music paths are
-// looked up under dataDir. Every problem goes to the sink.
+// looked up among the `carried` files of its pack (by LevelPackKey), if any,
+// then under dataDir. Every problem goes to the sink.
 // `stop`, once set, ends the reach from the spawn early: no reach warnings.
 void CheckLevel(std::istream& in, const std::filesystem::path& dataDir,
-                const LevelProblemSink& problems, const std::atomic<bool>* stop = nullptr);
+                const LevelProblemSink& problems, const std::atomic<bool>* stop = nullptr,
+                const std::map<std::string, std::string>* carried = nullptr);

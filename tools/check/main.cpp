@@ -9,16 +9,21 @@
 //
 // Level names are relative to DIR (default: the working directory), as the game
 // names them ("01/01_01.lvl"); with no names, every "NN/NN_NN.lvl" under DIR is
-// checked, and a DIR without any is an error.
+// checked, and a DIR without any is an error. A level pack (NAME.glorble) is
+// named from where the tool was started; its level is checked with the files
+// it carries and then those of DIR, and a pack that cannot be read gets one
+// line "PACK: reason".
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "level/level_pack.h"
 #include "level_check.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +86,24 @@ int main(int argc, char** argv) {
     int errors = 0;
     int warnings = 0;
     for (const std::string& level : levels) {
+        const auto report = [&](const LevelProblem& problem) {
+            const bool error = problem.severity == LevelProblem::Severity::Error;
+            (error ? errors : warnings) += 1;
+            std::cout << level << ":" << problem.where.line << ":" << problem.where.column << ": "
+                      << (error ? "error: " : "warning: ") << problem.what << "\n";
+        };
+        if (IsLevelPackName(level)) {
+            LevelPack pack;
+            std::string reason;
+            if (!ReadLevelPack(level, pack, reason)) {
+                std::cout << level << ": " << reason << "\n";
+                ++errors;
+                continue;
+            }
+            std::istringstream in(pack.files.at(pack.levelPath));
+            CheckLevel(in, dataDir, report, &skipReach, &pack.files);
+            continue;
+        }
         const fs::path file = fs::path(level).is_absolute() ? fs::path(level) : dataDir / level;
         std::ifstream in(file);
         if (!in) {
@@ -88,15 +111,7 @@ int main(int argc, char** argv) {
             ++errors;
             continue;
         }
-        CheckLevel(
-            in, dataDir,
-            [&](const LevelProblem& problem) {
-                const bool error = problem.severity == LevelProblem::Severity::Error;
-                (error ? errors : warnings) += 1;
-                std::cout << level << ":" << problem.where.line << ":" << problem.where.column
-                          << ": " << (error ? "error: " : "warning: ") << problem.what << "\n";
-            },
-            &skipReach);
+        CheckLevel(in, dataDir, report, &skipReach);
     }
     std::cerr << levels.size() << (levels.size() == 1 ? " level" : " levels") << " checked, "
               << errors << " errors, " << warnings << " warnings\n";
