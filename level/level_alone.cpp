@@ -1,7 +1,5 @@
 #include "level/level_alone.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -15,14 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           std::equal(end.rbegin(), end.rend(), text.rbegin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 // A zip archive starts with a local file header, or, empty, with the end of
 // its central directory.
@@ -43,10 +33,10 @@ int ChapterOrNone(int chapter) {
 }  // namespace
 
 LevelFileKind KindOfLevelFile(const std::string& path) {
-    if (EndsWith(path, ".glorble") || StartsLikeZip(path)) {
+    if (IsLevelPackName(path) || StartsLikeZip(path)) {
         return LevelFileKind::Pack;
     }
-    return EndsWith(path, ".txt") ? LevelFileKind::Source : LevelFileKind::Level;
+    return fs::path(path).extension() == ".txt" ? LevelFileKind::Source : LevelFileKind::Level;
 }
 
 int ChapterOfLevelFile(const std::string& path) {

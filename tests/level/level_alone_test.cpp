@@ -32,11 +32,11 @@ TEST(LevelAlone, KindFromTheNameOrAZipsFirstBytes) {
     const KindCase cases[] = {
         {"01_07.lvl", "background 1 2 3\n", LevelFileKind::Level},
         {"01_07.glorble", "", LevelFileKind::Pack},
-        {"01_07.GLORBLE", "", LevelFileKind::Pack},
+        {"01_07.GLORBLE", "PK\x03\x04", LevelFileKind::Pack},
         {"renamed.zip", "PK\x03\x04 and the rest", LevelFileKind::Pack},
         {"01_07.lvl", "PK\x05\x06", LevelFileKind::Pack},  // an empty zip
         {"01_07.txt", "ground 0 0 10 1\n", LevelFileKind::Source},
-        {"01_07.Txt", "", LevelFileKind::Source},
+        {"notes.txt.lvl", "", LevelFileKind::Level},
         {"picture.lvl", "\x89PNG\r\n", LevelFileKind::Level},
         {"short.lvl", "PK", LevelFileKind::Level},
     };

@@ -246,9 +246,12 @@ TEST_F(FileSourcesTest, CachesLoadAPacksPicturesAndSoundsFromMemory) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(GetImage("01/none.png", CacheLifetime::Level)->getSize(), sf::Vector2u(0, 0));
     EXPECT_EQ(GetSoundBuffer("01/none.wav", CacheLifetime::Level)->getSampleCount(), 0u);
+    // Named by the game alone (whatever the sound device says of itself).
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
-    EXPECT_EQ(said.find("Failed"), std::string::npos) << said;
+    EXPECT_NE(said.find("glorble: mine.glorble names \"01/none.png\""), std::string::npos) << said;
+    EXPECT_NE(said.find("glorble: mine.glorble names \"01/none.wav\""), std::string::npos) << said;
+    EXPECT_EQ(said.find("Failed to load"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Failed to open"), std::string::npos) << said;
     imageCache.Clear();
     soundCache.Clear();
 }
