@@ -10,8 +10,8 @@
 
 #include "level/level_alone.h"
 #include "level/level_pack.h"
-#include "shell/game_version.h"
 #include "shell/globals.h"
+#include "tests/support/bad_packs.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -72,18 +72,6 @@ class OpenLevelAloneTest : public ::testing::Test {
   protected:
     void TearDown() override { gameFiles.Forget(); }
 
-    LevelPack Pack(int chapter) const {
-        LevelPack pack;
-        pack.info.title = "Seven";
-        pack.info.author = "A designer";
-        pack.info.license = "CC0-1.0";
-        pack.info.chapter = chapter;
-        pack.info.gameVersion = kGameVersion;
-        pack.levelPath = "01/01_07.lvl";
-        pack.files = {{"01/01_07.lvl", "background 1 2 3\n"}, {"01/01_07-ground-0.png", "png"}};
-        return pack;
-    }
-
     ScratchFolder folder{"level-alone"};
     LevelAlone level;
     std::string problem;
@@ -111,11 +99,14 @@ TEST_F(OpenLevelAloneTest, APackTheReaderRefusesIsNamedWithItsReason) {
 TEST_F(OpenLevelAloneTest, APackPlaysItsLevelInItsChapterFromMemory) {
     const std::string file = (folder.path / "seven.glorble").string();
     std::string reason;
-    ASSERT_TRUE(WriteLevelPack(file, Pack(4), reason)) << reason;
+    LevelPack pack = packs::GoodPack();
+    pack.info.chapter = 3;
+    pack.files[pack.levelPath] = "background 1 2 3\n";
+    ASSERT_TRUE(WriteLevelPack(file, pack, reason)) << reason;
     ASSERT_TRUE(OpenLevelAlone(file, "seven.glorble", level, problem)) << problem;
     EXPECT_EQ(level.kind, LevelFileKind::Pack);
-    EXPECT_EQ(level.levelPath, "01/01_07.lvl");
-    EXPECT_EQ(level.chapter, 4);  // the pack's, not the level name's
+    EXPECT_EQ(level.levelPath, packs::kLevelPath);
+    EXPECT_EQ(level.chapter, 3);  // the pack's, not the level name's
     const FileSources::Found found =
         gameFiles.Find(level.levelPath, FileSources::IfMissing::SayNothing);
     ASSERT_EQ(found.where, FileSources::Found::Where::Memory);

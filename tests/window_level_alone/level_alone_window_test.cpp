@@ -45,8 +45,8 @@
 #include "shell/command_line.h"
 #include "shell/data_files.h"
 #include "shell/game_clock.h"
-#include "shell/game_version.h"
 #include "shell/globals.h"
+#include "tests/support/bad_packs.h"
 #include "tests/support/end_with_test.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/shell_output.h"
@@ -255,12 +255,8 @@ class LevelAloneWindowTest : public ::testing::Test {
 
     // The designer's pack: the level, its pictures, its replay and its proof.
     fs::path MakePack() const {
-        LevelPack pack;
-        pack.info.title = "First Steps Again";
-        pack.info.author = "A designer";
-        pack.info.license = "CC-BY-4.0";
+        LevelPack pack = packs::GoodPack();
         pack.info.chapter = 1;
-        pack.info.gameVersion = kGameVersion;
         pack.info.proof = LevelPackProof{5, shipped.goalUpdate, 0};
         pack.levelPath = "01/01_07.lvl";
         pack.files = pictures;
@@ -348,13 +344,11 @@ TEST_F(LevelAloneWindowTest, ALooseLevelWithoutItsPicturesNamesEachOnce) {
 // short: the creature stands on its own ground picture until the replay walks
 // it to the goal.
 TEST_F(LevelAloneWindowTest, TheInstalledGamePlaysAPackToItsFinish) {
-    LevelPack walk;
-    walk.info.title = "A Short Walk";
-    walk.info.author = "A designer";
-    walk.info.license = "CC0-1.0";
-    walk.info.gameVersion = kGameVersion;
+    LevelPack walk = packs::GoodPack();
+    walk.info.chapter = 1;
     walk.info.proof = LevelPackProof{0, 70, 0};  // the designer's measure; not read here
     walk.levelPath = "01/01_08.lvl";
+    walk.files.clear();
     walk.files["01/01_08.lvl"] =
         "background 130 190 235\n"
         "music Common/music-01.ogg 60\n"
