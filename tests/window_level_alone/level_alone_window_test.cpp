@@ -61,6 +61,9 @@ const fs::path kBuildData = GLORBLE_DATA_DIR;
 // jump, the climb and the last run to the goal.
 const std::vector<int> kShotUpdates = {30, 140, 420, 900};
 constexpr int kMostUpdates = 3000;  // the shipped replay touches the goal long before
+// Generous: the machine running the tests may be busy, and a sanitizer build
+// of the game draws its frames slowly.
+constexpr double kPatience = 180.0;  // seconds
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -389,7 +392,7 @@ TEST_F(LevelAloneWindowTest, TheInstalledGamePlaysAPackToItsFinish) {
         return met;
     };
     std::string id;
-    EXPECT_TRUE(waitUntil(30.0, [&] {
+    EXPECT_TRUE(waitUntil(kPatience, [&] {
         std::istringstream(Output("xdotool search --classname '^" + name + "$' 2>/dev/null")) >> id;
         return !id.empty();
     })) << "no window";
@@ -402,7 +405,7 @@ TEST_F(LevelAloneWindowTest, TheInstalledGamePlaysAPackToItsFinish) {
         XKeyboard keyboard;
         keyboard.Send(std::stoul(id), "F1");
     }
-    const bool finished = status != -1 || waitUntil(60.0, ended);
+    const bool finished = status != -1 || waitUntil(kPatience, ended);
     if (!finished) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
