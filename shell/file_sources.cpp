@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "level/level_pack.h"
+#include "level/level_pack_limits.h"
 
 namespace fs = std::filesystem;
 
@@ -96,9 +97,10 @@ void FileSources::NameMissing(const std::string& name) const {
     std::lock_guard<std::mutex> lock(namedMutex);
     if (named.insert(name).second) {
         const char* where = own->kind == OwnPlace::Kind::Pack ? "in the pack" : "beside it";
-        std::fprintf(stderr,
-                     "glorble: %s names \"%s\", which is neither %s nor in the game's data\n",
-                     own->label.c_str(), name.c_str(), where);
+        // Quoted with its odd bytes escaped: a level may name anything, a
+        // terminal's control sequences included.
+        std::fprintf(stderr, "glorble: %s names %s, which is neither %s nor in the game's data\n",
+                     own->label.c_str(), PackNameForMessage(name).c_str(), where);
     }
 }
 

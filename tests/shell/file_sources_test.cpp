@@ -179,11 +179,14 @@ TEST_F(FileSourcesTest, EachMissingFileIsNamedOnceWithTheLevelAndWhereItWasLooke
     }
     gameFiles.Find("01/none.wav", FileSources::IfMissing::Name);
     gameFiles.Find("01/quiet.replay", FileSources::IfMissing::SayNothing);
+    gameFiles.Find("01/\x1b[2Jwiped.png", FileSources::IfMissing::Name);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "glorble: mine.glorble names \"01/none.png\", which is neither in the pack nor in "
               "the game's data\n"
               "glorble: mine.glorble names \"01/none.wav\", which is neither in the pack nor in "
-              "the game's data\n");
+              "the game's data\n"
+              "glorble: mine.glorble names \"01/\\x1b[2Jwiped.png\", which is neither in the pack "
+              "nor in the game's data\n");
 
     Use(Place::Folder);
     ::testing::internal::CaptureStderr();
