@@ -45,6 +45,8 @@ class FileSources {
         std::set<std::string> ownNames;
     };
 
+    // Both only while no picture is being decoded and no track streams from
+    // a pack's bytes: before the game starts, or after a test's run.
     void SetOwnPlace(OwnPlace place);
     // Back to the menus' way (a test that plays on after a level alone).
     void Forget();

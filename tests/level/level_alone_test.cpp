@@ -4,19 +4,32 @@
 // says why it cannot be played.
 #include <gtest/gtest.h>
 
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "level/level_alone.h"
 #include "level/level_pack.h"
 #include "shell/globals.h"
+#include "tests/level/level_test_support.h"
 #include "tests/support/bad_packs.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -128,6 +141,59 @@ TEST_F(OpenLevelAloneTest, ALooseLevelTakesItsChapterFromItsNameAndItsFilesFromB
         gameFiles.Find("04/04_03-ground-0.png", FileSources::IfMissing::SayNothing);
     ASSERT_EQ(found.where, FileSources::Found::Where::Disk);
     EXPECT_EQ(found.path, (folder.path / "Downloads/04_03-ground-0.png").string());
+}
+
+// What a pack carries reaches the level from memory: its pictures, its
+// sounds, and its music, which streams from the pack's bytes.
+TEST_F(OpenLevelAloneTest, APacksOwnFilesReachTheLevelFromMemory) {
+    sf::Image image;
+    image.create(7, 3, sf::Color::Green);
+    ASSERT_TRUE(image.saveToFile((folder.path / "ground.png").string()));
+    const std::vector<std::int16_t> samples(22050, 1000);
+    sf::SoundBuffer sound;
+    ASSERT_TRUE(sound.loadFromSamples(samples.data(), samples.size(), 1, 22050));
+    ASSERT_TRUE(sound.saveToFile((folder.path / "hum.wav").string()));
+    ASSERT_TRUE(sound.saveToFile((folder.path / "tune.ogg").string()));
+
+    LevelPack pack = packs::GoodPack();
+    pack.files.clear();
+    pack.files[pack.levelPath] =
+        "background 1 2 3\n"
+        "music 01/tune.ogg 60\n"
+        "image 2 01/ground.png 0 0 0 1\n"
+        "sound 0 01/hum.wav 1 1\n";
+    pack.files["01/ground.png"] = Read(folder.path / "ground.png");
+    pack.files["01/hum.wav"] = Read(folder.path / "hum.wav");
+    pack.files["01/tune.ogg"] = Read(folder.path / "tune.ogg");
+    pack.info.proof.reset();
+    const std::string file = (folder.path / "own.glorble").string();
+    std::string reason;
+    ASSERT_TRUE(WriteLevelPack(file, pack, reason)) << reason;
+    for (const char* loose : {"ground.png", "hum.wav", "tune.ogg"}) {
+        fs::remove(folder.path / loose);
+    }
+    ASSERT_TRUE(OpenLevelAlone(file, "own.glorble", level, problem)) << problem;
+
+    music.stop();
+    currentMusicPath.clear();
+    {
+        const std::unique_ptr<std::istream> text =
+            OpenFound(gameFiles.Find(level.levelPath, FileSources::IfMissing::SayNothing));
+        ASSERT_NE(text, nullptr);
+        std::ostringstream records;
+        records << text->rdbuf();
+        LoadedLevel loaded(records.str());
+        ASSERT_EQ(levelScene.layers[2].size(), 1u);
+        EXPECT_EQ(levelScene.layers[2][0].getTexture()->getSize(), sf::Vector2u(7, 3));
+        ASSERT_EQ(levelScene.levelSounds.size(), 1u);
+        EXPECT_EQ(levelScene.levelSounds[0]->getBuffer()->getSampleCount(), 22050u);
+        EXPECT_EQ(currentMusicPath, "01/tune.ogg");
+        EXPECT_NEAR(music.getDuration().asSeconds(), 1.0f, 0.05f);
+    }
+    music.stop();
+    currentMusicPath.clear();
+    imageCache.ReleaseLevel();
+    soundCache.ReleaseLevel();
 }
 
 }  // namespace

@@ -137,6 +137,9 @@ void Stop() {
         Quit();
     }
     sceneStack.Reset();
+    // A pack's track streams from the pack's bytes.
+    music.stop();
+    currentMusicPath.clear();
     gameFiles.Forget();
 }
 
