@@ -3,9 +3,10 @@
 // What a level pack may hold. A pack comes from anywhere, so the reader
 // refuses whatever a level cannot need before it unpacks anything.
 //
-// The biggest shipped level (05/05_05.lvl) names 66 files of its own, 1.2 MB
-// in all; a designer's level may add its own music and sounds. The limits
-// leave room for that several times over.
+// The biggest shipped level (05/05_05.lvl) names 67 files, 66 of them in its
+// chapter's folder (1.2 MB); packed, it carries 58 (0.5 MB). A designer's
+// level may add its own music and sounds. The limits leave room for that
+// several times over.
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -227,6 +228,12 @@ bool ReadLevelPackFromMemory(const void* data, std::size_t size, LevelPack& pack
 }
 
 bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& reason) {
+    // A folder, a pipe or a device would be read forever or not at all.
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        reason = "not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         reason = "cannot be read";

@@ -20,6 +20,7 @@ all=(
     clang clang-format libclang-rt-14-dev lld
     xvfb xauth xdotool x11-utils imagemagick sox
     dpkg-dev lintian desktop-file-utils appstream
+    shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
 )
 
 case "${1:-all}" in

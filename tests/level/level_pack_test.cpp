@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <iterator>
@@ -100,7 +101,8 @@ TEST(LevelPackTest, MadeByAZipToolWithFoldersReads) {
 TEST(LevelPackTest, UnreadableFileIsRefused) {
     ScratchFolder folder("pack");
     std::filesystem::create_directory("folder.glorble");
-    for (const char* path : {"missing.glorble", "folder.glorble"}) {
+    ASSERT_EQ(mkfifo("pipe.glorble", 0600), 0);  // would be waited on forever
+    for (const char* path : {"missing.glorble", "folder.glorble", "pipe.glorble"}) {
         LevelPack pack;
         std::string reason;
         EXPECT_FALSE(ReadLevelPack(path, pack, reason)) << path;

@@ -160,8 +160,7 @@ PackMade MakeLevelPack(const PackMaking& making) {
     }
     if (pack.info.author.empty() || pack.info.license.empty()) {
         made.lines.push_back(
-            "the source names no author or license (\"# author: ...\", \"# license: ...\"): "
-            "the pack says " +
+            "no \"# author:\" or \"# license:\" line in the source: the pack says " +
             std::string(kUnknown));
         for (std::string* field : {&pack.info.author, &pack.info.license}) {
             if (field->empty()) {
