@@ -55,8 +55,9 @@ void ImageCache::Prefetch(const std::vector<std::string>& paths) {
     }
     std::vector<std::string> wanted;
     for (const std::string& path : paths) {
-        // A missing file is left to GetImage, which reports it once; a pipe
-        // or a device would hold a worker for ever.
+        // A missing file is left to GetImage, which reports it once (a level
+        // played alone names it here already); a pipe or a device would hold
+        // a worker for ever.
         if (images.Has(path)) {
             continue;
         }
