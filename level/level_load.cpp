@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <unordered_map>
@@ -22,7 +21,7 @@ namespace {
 // Only regular files (or missing ones, which fail at once) go to the image and
 // sound decoders: a level naming a directory or a device would have them read
 // forever. Such a path gives the empty picture or the silent buffer of a
-// missing file.
+// missing file. A pack's files are in memory, where they can only be decoded.
 // Asked once per path, as the caches load each path once.
 bool Decodable(const std::string& path) {
     static std::unordered_map<std::string, bool> known;
@@ -30,10 +29,13 @@ bool Decodable(const std::string& path) {
     if (found != known.end()) {
         return found->second;
     }
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    const bool decodable =
-        !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+    const FileSources::Found file = gameFiles.Find(path, FileSources::IfMissing::Name);
+    bool decodable = true;
+    if (file.where == FileSources::Found::Where::Disk) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(file.path, error);
+        decodable = !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+    }
     known.emplace(path, decodable);
     return decodable;
 }
@@ -47,6 +49,20 @@ const sf::Texture& Picture(const std::string& path) {
 const sf::SoundBuffer& SoundFile(const std::string& path) {
     static const sf::SoundBuffer silent;
     return Decodable(path) ? *GetSoundBuffer(path, CacheLifetime::Level) : silent;
+}
+
+// A pack's track streams from the pack's bytes, which last the whole run.
+bool OpenMusic(const std::string& path) {
+    const FileSources::Found file = gameFiles.Find(path, FileSources::IfMissing::Name);
+    switch (file.where) {
+        case FileSources::Found::Where::Disk:
+            return music.openFromFile(file.path);
+        case FileSources::Found::Where::Memory:
+            return music.openFromMemory(file.bytes->data(), file.bytes->size());
+        case FileSources::Found::Where::Nowhere:
+            break;
+    }
+    return false;
 }
 
 b2Body* MakeBody(b2World& world, b2BodyType type, b2Vec2 position) {
@@ -255,7 +271,7 @@ struct Loader {
             return;
         }
         currentMusicPath = rec.path;
-        if (Decodable(rec.path) && music.openFromFile(rec.path)) {
+        if (Decodable(rec.path) && OpenMusic(rec.path)) {
             music.setRelativeToListener(true);
             music.setLoop(true);
             music.setVolume(rec.volume);
@@ -299,11 +315,12 @@ void LoadLevelBodies(LevelScene& scene, std::istream& in) {
 }
 
 void LevelScene::LoadLevel(std::string path) {
-    std::ifstream file(path);
+    const std::unique_ptr<std::istream> file =
+        OpenFound(gameFiles.Find(path, FileSources::IfMissing::SayNothing));
     if (!file) {
         std::istringstream empty;
         LoadLevelFrom(*this, empty);
         return;
     }
-    LoadLevelFrom(*this, file);
+    LoadLevelFrom(*this, *file);
 }

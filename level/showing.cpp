@@ -1,5 +1,7 @@
 #include "level/showing.h"
 
+#include "shell/globals.h"
+
 namespace {
 
 constexpr float kMissingNoteSeconds = 3.0f;
@@ -15,9 +17,12 @@ std::string Showing::ReplayPathFor(const std::string& levelPath) {
 }
 
 bool Showing::Load(const std::string& levelPath) {
+    // A level without a replay is told so in the window, not on stderr.
+    const std::unique_ptr<std::istream> in =
+        OpenFound(gameFiles.Find(ReplayPathFor(levelPath), FileSources::IfMissing::SayNothing));
     std::string error;
     replay::Replay loaded;
-    if (!replay::Load(ReplayPathFor(levelPath), &loaded, &error)) {
+    if (!in || !replay::Parse(*in, &loaded, &error)) {
         return false;
     }
     script = std::move(loaded);

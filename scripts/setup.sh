@@ -11,7 +11,7 @@ set -euo pipefail
 
 play=(
     build-essential cmake ninja-build pkg-config git
-    libsfml-dev libbox2d-dev libx11-dev
+    libsfml-dev libbox2d-dev libx11-dev libzip-dev
     fonts-dejavu-core python3 python3-numpy python3-gi python3-gi-cairo gir1.2-rsvg-2.0
     librsvg2-bin vorbis-tools
 )
@@ -20,6 +20,7 @@ all=(
     clang clang-format libclang-rt-14-dev lld
     xvfb xauth xdotool x11-utils imagemagick sox
     dpkg-dev lintian desktop-file-utils appstream
+    shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
 )
 
 case "${1:-all}" in

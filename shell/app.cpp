@@ -9,6 +9,7 @@
 
 #include "input/key_state.h"
 #include "input/own_bindings.h"
+#include "level/level_alone.h"
 #include "level/level_scene.h"
 #include "menus/title_menu_scene.h"
 #include "shell/data_files.h"
@@ -278,15 +279,21 @@ int RunGame(bool fullScreen) {
     return RunUntilQuit();
 }
 
-int RunLevelAlone(const std::string& levelFile, bool fullScreen) {
+void EnterLevelAlone(const LevelAlone& level) {
+    // In its chapter's look but at no level of the sequence: the finish
+    // leaves the level instead of entering the next.
+    progressTable = ProgressTable{};
+    progressTable.currentChapter = level.chapter;
+    // The level is the only scene: leaving it ends the run.
+    sceneStack.Push(levelScene, level.levelPath, kLevelBindingsFile);
+}
+
+int RunLevelAlone(const LevelAlone& level, bool fullScreen) {
     UseOwnBindings(true);
     StartUp(appState);
     if (fullScreen) {
         ToggleFullScreen(appState);
     }
-    // In no chapter: the finish leaves the level instead of entering the next.
-    progressTable = ProgressTable{};
-    // The level is the only scene: leaving it ends the run.
-    sceneStack.Push(levelScene, levelFile, kLevelBindingsFile);
+    EnterLevelAlone(level);
     return RunUntilQuit();
 }

@@ -9,6 +9,8 @@
 #include "shell/game_clock.h"
 #include "shell/game_speed.h"
 
+struct LevelAlone;
+
 // What every window of the game and its tools is made with: depth, stencil
 // and antialiasing.
 inline sf::ContextSettings WindowSettings() {
@@ -60,9 +62,12 @@ void SwitchToTitleMenu();
 // The whole program: start-up (full-screen if asked), the title menu, the
 // loop; returns 0.
 int RunGame(bool fullScreen = false);
-// A level file played alone (glorble --level): no menus, a fresh progress;
-// the run ends after the level's finish or when it is left from its menu.
-int RunLevelAlone(const std::string& levelFile, bool fullScreen = false);
+// A level played alone (glorble --level): no menus, a fresh progress, the
+// look of its own chapter; the run ends after the level's finish or when it
+// is left from its menu.
+int RunLevelAlone(const LevelAlone& level, bool fullScreen = false);
+// That level made the only scene, once the game has started.
+void EnterLevelAlone(const LevelAlone& level);
 
 // Window events reach the game through here: first any events handed in by a
 // test or the replay tool, then the window's own. Every event taken also

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "shell/globals.h"
 #include "shell/halved_picture.h"
 
 namespace {
@@ -54,10 +55,17 @@ void ImageCache::Prefetch(const std::vector<std::string>& paths) {
     }
     std::vector<std::string> wanted;
     for (const std::string& path : paths) {
-        // A missing file is left to GetImage, which reports it once; a pipe
-        // or a device would hold a worker for ever.
+        // A missing file is left to GetImage, which reports it once (a level
+        // played alone names it here already); a pipe or a device would hold
+        // a worker for ever.
+        if (images.Has(path)) {
+            continue;
+        }
+        const FileSources::Found file = gameFiles.Find(path, FileSources::IfMissing::Name);
         std::error_code error;
-        if (!images.Has(path) && std::filesystem::is_regular_file(path, error)) {
+        if (file.where == FileSources::Found::Where::Memory ||
+            (file.where == FileSources::Found::Where::Disk &&
+             std::filesystem::is_regular_file(file.path, error))) {
             wanted.push_back(path);
         }
     }
@@ -89,8 +97,9 @@ void ImageCache::SetWindowWidth(unsigned width) {
 }
 
 SoundCache::SoundCache()
-    : buffers([](sf::SoundBuffer& buffer, const std::string& path) { buffer.loadFromFile(path); }) {
-}
+    : buffers([](sf::SoundBuffer& buffer, const std::string& path) {
+          LoadFound(buffer, gameFiles.Find(path, FileSources::IfMissing::Name));
+      }) {}
 
 template <typename Resource>
 Resource* PathCache<Resource>::Get(const std::string& path, CacheLifetime lifetime) {

@@ -55,12 +55,16 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
             options.levelFile = args[++i];
         } else if (arg.rfind("--level=", 0) == 0 && arg.size() > 8) {
             options.levelFile = arg.substr(8);
+        } else if (!arg.empty() && arg[0] != '-' && options.levelFile.empty()) {
+            // A file alone is a level to play: how the desktop opens a pack.
+            options.levelFile = arg;
         } else {
             options.action = LaunchOptions::Action::Mistake;
-            options.mistake = arg == "--data"    ? "--data needs a folder"
-                              : arg == "--level" ? "--level needs a level file"
-                              : arg == "--speed" ? kSpeedMistake
-                                                 : "unknown option " + arg;
+            options.mistake = arg == "--data"                 ? "--data needs a folder"
+                              : arg == "--level"              ? "--level needs a level file"
+                              : arg == "--speed"              ? kSpeedMistake
+                              : !arg.empty() && arg[0] != '-' ? "one level file at a time"
+                                                              : "unknown option " + arg;
             return options;
         }
     }
@@ -68,7 +72,7 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: glorble [--fullscreen] [--data DIR] [--speed PERCENT] [--level FILE]\n"
+    return "usage: glorble [--fullscreen] [--data DIR] [--speed PERCENT] [[--level] FILE]\n"
            "       glorble --help | --version\n"
            "\n"
            "Steer a soft little creature that clings to floors, walls and ceilings.\n"
@@ -76,10 +80,10 @@ std::string UsageText() {
            "  --fullscreen     start full-screen (F switches at any time)\n"
            "  --data DIR       read the game's data from DIR\n"
            "  --speed PERCENT  game speed: 100 (the default), 90, 80, 70, 60 or 50\n"
-           "  --level FILE     play the level file FILE alone, without the menus, and quit\n"
-           "                   after its finish or when it is left from its menu (its\n"
-           "                   pictures are read from the data folder, by default the one\n"
-           "                   that holds FILE as 0C/0C_0L.lvl)\n"
+           "  --level FILE     play FILE alone, without the menus, and quit after its\n"
+           "                   finish or when it is left from its menu: a level pack\n"
+           "                   (NAME.glorble), or a level file whose own pictures lie\n"
+           "                   beside it (the rest come from the game's data)\n"
            "  --help           show this and quit\n"
            "  --version        show the version and quit\n"
            "\n"

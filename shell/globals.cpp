@@ -88,6 +88,8 @@ void BuildWindow() {
     windowHolder.Build();
 }
 AppState appState;
+// Before the music: a track may stream from a pack's bytes until the end.
+FileSources gameFiles;
 sf::Music music;
 std::string currentMusicPath;
 ImageCache imageCache;

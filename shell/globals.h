@@ -8,6 +8,7 @@
 
 #include "shell/app.h"
 #include "shell/caches.h"
+#include "shell/file_sources.h"
 #include "shell/progress.h"
 #include "shell/scene_stack.h"
 
@@ -28,6 +29,8 @@ bool ReachDisplayAgain();
 void DeferWindow();
 void BuildWindow();
 extern AppState appState;
+// Where the files that levels and scenes name are read from.
+extern FileSources gameFiles;
 extern sf::Music music;
 extern std::string currentMusicPath;
 extern ImageCache imageCache;

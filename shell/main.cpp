@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "level/level_alone.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
 #include "shell/data_files.h"
 #include "shell/display.h"
 #include "shell/game_speed.h"
+#include "shell/game_version.h"
 #include "shell/globals.h"
 
 // Built before the game's globals (every object with a priority comes before
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
             std::fputs(UsageText().c_str(), stdout);
             return 0;
         case LaunchOptions::Action::Version:
-            std::puts("Glorble 1.0");
+            std::printf("Glorble %s\n", kGameVersion);
             return 0;
         case LaunchOptions::Action::Mistake:
             std::fprintf(stderr, "glorble: %s\n%s", options.mistake.c_str(), UsageText().c_str());
@@ -40,15 +42,22 @@ int main(int argc, char** argv) {
     }
 
     // A level played alone is named from where the game was started; a file
-    // that cannot be opened at all is a mistake on the command line (what it
-    // holds is the level's business: a bad level plays silently as it can).
+    // that cannot be opened at all is a mistake on the command line, and so
+    // are a pack the reader refuses and a level source. What a level file
+    // holds is the level's business: a bad level plays silently as it can.
     std::string level;
+    LevelAlone alone;
     if (!options.levelFile.empty()) {
         std::error_code error;
         level = std::filesystem::absolute(options.levelFile, error).string();
         if (!std::filesystem::is_regular_file(level, error) || access(level.c_str(), R_OK) != 0) {
             std::fprintf(stderr, "glorble: cannot read the level file %s\n",
                          options.levelFile.c_str());
+            return 1;
+        }
+        std::string problem;
+        if (!OpenLevelAlone(level, options.levelFile, alone, problem)) {
+            std::fprintf(stderr, "glorble: %s\n", problem.c_str());
             return 1;
         }
     }
@@ -60,7 +69,7 @@ int main(int argc, char** argv) {
     } else {
         std::error_code error;
         looked = DataFolderCandidates(std::filesystem::current_path(error).string(), ProgramDir());
-        if (!level.empty()) {
+        if (!level.empty() && alone.kind == LevelFileKind::Level) {
             // A built level (DATA/0C/0C_0L.lvl) names its pictures in its own data folder.
             looked.insert(looked.begin(),
                           std::filesystem::path(level).parent_path().parent_path().string());
@@ -82,5 +91,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetGameSpeed(options.speed);
-    return level.empty() ? RunGame(options.fullScreen) : RunLevelAlone(level, options.fullScreen);
+    return level.empty() ? RunGame(options.fullScreen) : RunLevelAlone(alone, options.fullScreen);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <streambuf>
 
+#include "shell/globals.h"
 #include "shell/halved_picture.h"
 
 namespace {
@@ -37,11 +38,14 @@ std::unique_ptr<PictureDecoder::Decoded> PictureDecoder::Decode(const std::strin
                                                                 bool halve) {
     auto decoded = std::make_unique<Decoded>();
     decoded->halved = halve;
+    const FileSources::Found file = gameFiles.Find(path, FileSources::IfMissing::Name);
     sf::Vector2u fullSize;
-    if (halve && LoadHalvedCopy(path, decoded->image, fullSize)) {
+    // Only the data folder holds halved copies.
+    if (halve && file.where == FileSources::Found::Where::Disk &&
+        LoadHalvedCopy(file.path, decoded->image, fullSize)) {
         decoded->ok = true;
     } else {
-        decoded->ok = decoded->image.loadFromFile(path);
+        decoded->ok = LoadFound(decoded->image, file);
         fullSize = decoded->image.getSize();
         if (decoded->ok && halve) {
             decoded->image = Halve(decoded->image);

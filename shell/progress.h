@@ -20,7 +20,7 @@ struct ProgressTable {
     LevelRecord records[kChapterCount][kLevelsPerChapter];
     bool gameFinished = false;
     int currentChapter = 0;  // 1 to 5; 0 while the title menu has chosen nothing
-    int currentLevel = 0;    // 1 to 5; 0 likewise
+    int currentLevel = 0;    // 1 to 5; 0 likewise, and for a level played alone
 
     // The record of (currentChapter, currentLevel), or null when either is out of range.
     LevelRecord* Current();

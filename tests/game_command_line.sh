@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The game program's command line, run as a player would: options, a missing
-# data folder and a missing display each end with a clear word and a status,
-# never an abort or a blank window.
+# The game program's command line, run as a player would: options, a level
+# it cannot play, a missing data folder and a missing display each end with a
+# clear word and a status, never an abort or a blank window.
 #   game_command_line.sh GLORBLE DATA_DIR
 set -u
 game=$(realpath "$1")
@@ -17,8 +17,20 @@ expect 0 "--level FILE" -- env -u DISPLAY "$game" --help
 expect 2 "--level needs a level file" -- "$game" --level
 expect 1 "cannot read the level file nowhere.lvl" -- "$game" --data "$data" --level nowhere.lvl
 expect 1 "cannot read the level file $scratch" -- "$game" --data "$data" --level "$scratch"
+# A level source given by mistake and a pack the reader refuses: one line
+# each, before any window opens, and nothing written.
+printf 'ground 0 0 10 1\n' >01_07.txt
+printf 'not a zip archive' >broken.glorble
+expect_alone 1 "^glorble: 01_07.txt is a level source, not a level: build it, or open it in the editor (glorble-edit 01_07.txt)$" -- \
+    env -u DISPLAY "$game" --data "$data" --level 01_07.txt
+expect_alone 1 "^glorble: broken.glorble: not a zip archive$" -- \
+    env -u DISPLAY "$game" --data "$data" --level broken.glorble
+[ "$(ls -A | tr '\n' ' ')" = "01_07.txt broken.glorble " ] ||
+    { echo "FAILED: files written beside the level: $(ls -A)"; failures=$((failures + 1)); }
 expect 2 "unknown option --bogus" -- "$game" --bogus
-expect 2 "usage: glorble" -- "$game" --fullscreen extra
+expect 2 "one level file at a time" -- "$game" --fullscreen extra more
+# A file alone is the level to play, as the desktop names a pack it opens.
+expect 1 "cannot read the level file nowhere.glorble" -- "$game" --data "$data" nowhere.glorble
 expect 2 "speed takes 50, 60, 70, 80, 90 or 100" -- "$game" --speed 45
 expect 0 "Page Down" -- env -u DISPLAY "$game" --help
 expect 1 "no game data (Game/menu.input) found in /nonexistent" -- "$game" --data /nonexistent

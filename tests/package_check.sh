@@ -52,11 +52,33 @@ echo "== appstreamcli validate-tree"
 # the pictures themselves).
 appstreamcli validate-tree --no-net --explain "$root" || failures=$((failures + 1))
 
+# A level pack is the game's own file type: named by the extension (the
+# desktop-neutral xdg-mime) and by its first bytes (GLib's, as GNOME and most
+# file managers look), and opened with the game. The databases the system's
+# triggers would make are made in a copy of the installed share folder.
+echo "== level pack file type"
+share=$work/share
+mkdir -p "$share" "$work/home"
+cp -r "$root/usr/share/mime" "$root/usr/share/applications" "$share/"
+XDG_DATA_DIRS=$share update-mime-database "$share/mime"
+update-desktop-database "$share/applications"
+printf 'PK\003\004%26sglorble.info' '' >"$work/some.glorble"
+cp "$work/some.glorble" "$work/some-pack"
+type=application/x-glorble-level
+mime() { env XDG_DATA_DIRS="$share:/usr/share" XDG_DATA_HOME="$work/home" xdg-mime query "$@"; }
+for got in "$(mime filetype "$work/some.glorble" || true)" \
+    "$(XDG_CURRENT_DESKTOP=GNOME mime filetype "$work/some-pack" || true)"; do
+    [ "$got" = "$type" ] || { echo "FAILED: a pack is $got, not $type"; failures=$((failures + 1)); }
+done
+got=$(mime default "$type" || true)
+[ "$got" = glorble.desktop ] || { echo "FAILED: a pack opens with '$got'"; failures=$((failures + 1)); }
+
 # What the installed game needs at run time, and nothing of the build's.
 for f in usr/games/glorble usr/share/games/glorble/Game/menu.input \
     usr/share/games/glorble/Common/icon.png usr/share/man/man6/glorble.6.gz \
     usr/share/games/glorble/05/05_05.replay \
-    usr/share/icons/hicolor/scalable/apps/glorble.svg; do
+    usr/share/icons/hicolor/scalable/apps/glorble.svg \
+    usr/share/mime/packages/io.github.glorble.glorble.xml; do
     [ -e "$root/$f" ] || { echo "FAILED: $f is not in the package"; failures=$((failures + 1)); }
 done
 for size in 16 32 48 64 128 256; do

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level_pack.h"
 #include "level/movement.h"
 #include "level/reach.h"
 #include "shell/progress.h"
@@ -88,8 +89,9 @@ bool ShapeOk(const LevelFileRecord& rec) {
 class Checker {
   public:
     Checker(const std::filesystem::path& data, const LevelProblemSink& sink,
-            const std::atomic<bool>* stopped, const SourcePlaces* from)
-        : dataDir(data), problems(sink), stop(stopped), source(from) {}
+            const std::atomic<bool>* stopped, const SourcePlaces* from,
+            const std::map<std::string, std::string>* packFiles)
+        : dataDir(data), carried(packFiles), problems(sink), stop(stopped), source(from) {}
 
     void Record(const LevelFileRecord& rec) {
         if (BeyondTheWorld(rec)) {
@@ -410,6 +412,9 @@ class Checker {
     }
 
     void File(const LevelFileRecord& rec, const char* what) {
+        if (carried != nullptr && carried->count(LevelPackKey(rec.path)) > 0) {
+            return;
+        }
         std::error_code error;
         if (!std::filesystem::is_regular_file(dataDir / rec.path, error)) {
             Error(rec.pathWhere, std::string(what) + " \"" + rec.path + "\" is missing");
@@ -438,6 +443,7 @@ class Checker {
     }
 
     std::filesystem::path dataDir;
+    const std::map<std::string, std::string>* carried;
     const LevelProblemSink& problems;
     std::vector<LevelFileRecord> spawns, goals, bounds, friends, layer3;
     std::vector<LevelFileRecord> ground, hazards, clouds, shuttles;
@@ -450,9 +456,9 @@ class Checker {
 
 void CheckLevel(std::istream& in, const std::filesystem::path& dataDir,
                 const LevelProblemSink& problems, const std::atomic<bool>* stop,
-                const SourcePlaces* source) {
+                const SourcePlaces* source, const std::map<std::string, std::string>* carried) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Checker checker(dataDir, problems, stop, source);
+    Checker checker(dataDir, problems, stop, source, carried);
     std::istringstream records(text);
     ReadLevelFile(
         records, [&checker](const LevelFileRecord& rec) { checker.Record(rec); },

@@ -7,12 +7,15 @@
 #include <atomic>
 #include <filesystem>
 #include <istream>
+#include <map>
+#include <string>
 
 #include "level/level_file.h"
 #include "tools/check/source_places.h"
 
 // Checks one level read from the stream; picture, sound and music paths are
-// looked up under dataDir. Every problem goes to the sink.
+// looked up among the `carried` files of its pack (by LevelPackKey), if any,
+// then under dataDir. Every problem goes to the sink.
 // `stop`, once set, ends the reach from the spawn early: no reach warnings.
 // `source`: where the level's records came from in the level source it was
 // built from; the problems then name the source's lines and words ("the friend
@@ -21,4 +24,5 @@
 // Without it they name the level's own ("\"polygon\" at 23:1").
 void CheckLevel(std::istream& in, const std::filesystem::path& dataDir,
                 const LevelProblemSink& problems, const std::atomic<bool>* stop = nullptr,
-                const SourcePlaces* source = nullptr);
+                const SourcePlaces* source = nullptr,
+                const std::map<std::string, std::string>* carried = nullptr);

@@ -12,7 +12,9 @@
 // folder of the first level named, DIR/0C/0C_0L.lvl, or else found as the game
 // finds its data). With no names, every "NN/NN_NN.lvl" under DIR is checked,
 // and a DIR without any is an error. A level source or a file that is not text
-// is said to be one, in one line.
+// is said to be one, in one line. A level pack (NAME.glorble) has its level
+// checked with the files it carries and then those of DIR; a pack that cannot
+// be read gets one line "PACK: reason".
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level_pack.h"
 #include "level_check.h"
 #include "shell/command_line.h"
 #include "tools/check/file_kind.h"
@@ -123,6 +126,24 @@ int main(int argc, char** argv) {
     int errors = 0;
     int warnings = 0;
     for (const std::string& level : levels) {
+        const auto report = [&](const LevelProblem& problem) {
+            const bool error = problem.severity == LevelProblem::Severity::Error;
+            (error ? errors : warnings) += 1;
+            std::cout << level << ":" << problem.where.line << ":" << problem.where.column << ": "
+                      << (error ? "error: " : "warning: ") << problem.what << "\n";
+        };
+        if (IsLevelPackName(level)) {
+            LevelPack pack;
+            std::string reason;
+            if (!ReadLevelPack(level, pack, reason)) {
+                std::cout << level << ": " << reason << "\n";
+                ++errors;
+                continue;
+            }
+            std::istringstream in(pack.files.at(pack.levelPath));
+            CheckLevel(in, dataDir, report, &skipReach, nullptr, &pack.files);
+            continue;
+        }
         // Named levels from where the tool was started; the shipped ones in DIR.
         const fs::path file = named ? fs::path(level) : dataDir / level;
         std::ifstream read(file, std::ios::binary);
@@ -145,15 +166,7 @@ int main(int argc, char** argv) {
             ++errors;
             continue;
         }
-        CheckLevel(
-            in, dataDir,
-            [&](const LevelProblem& problem) {
-                const bool error = problem.severity == LevelProblem::Severity::Error;
-                (error ? errors : warnings) += 1;
-                std::cout << level << ":" << problem.where.line << ":" << problem.where.column
-                          << ": " << (error ? "error: " : "warning: ") << problem.what << "\n";
-            },
-            &skipReach);
+        CheckLevel(in, dataDir, report, &skipReach);
     }
     std::cerr << levels.size() << (levels.size() == 1 ? " level" : " levels") << " checked, "
               << errors << " errors, " << warnings << " warnings\n";

@@ -113,6 +113,7 @@ const std::vector<CommandKey>& Commands() {
         {C::PlayFromMouse, E, K::P, false, Yes,
          "test play from the spawn (recorded) / from the mouse"},
         {C::WriteReplay, E, K::W, false, Any, "write the last finished run as the replay"},
+        {C::MakePack, E, K::E, true, Any, "make a level pack (0C_0L.glorble) for players"},
         {C::Save, E, K::S, true, Any, "save the source"},
         {C::Undo, E, K::Z, true, No, "undo / redo"},
         {C::Redo, E, K::Y, true, Any, "undo / redo"},

@@ -52,6 +52,7 @@ enum class Command {
     Play,
     PlayFromMouse,
     WriteReplay,
+    MakePack,
     Save,
     Undo,
     Redo,

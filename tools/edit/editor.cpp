@@ -9,6 +9,7 @@
 #include <SFML/System/Sleep.hpp>
 #include <SFML/System/Utf.hpp>
 
+#include "level/level_pack.h"
 #include "shell/app.h"
 #include "shell/globals.h"
 #include "tools/edit/clipboard.h"
@@ -1150,6 +1151,9 @@ void Editor::Run(Command command, bool shift) {
         case Command::WriteReplay:
             WriteReplay();
             break;
+        case Command::MakePack:
+            MakePack();
+            break;
         case Command::ShowAll: {
             const int bounds = doc.Find(Kind::Bounds);
             if (bounds >= 0) {
@@ -1410,24 +1414,8 @@ void Editor::ApplyValues() {
 }
 
 bool Editor::BuildForPlay(const std::string& text, std::string* error) {
-    if (!scratch.Prepare(Name(), error)) {
-        return false;
-    }
-    {
-        std::ofstream out(scratch.Sources() / (Name() + ".txt"),
-                          std::ios::binary | std::ios::trunc);
-        out << text;
-    }
-    if (BuildLevel(setup.python, setup.builder, scratch, Name(), error)) {
-        return true;
-    }
-    // The builder read the scratch copy: its words name the source opened.
-    const std::string copy = (scratch.Sources() / (Name() + ".txt")).string();
-    for (std::size_t at = error->find(copy); at != std::string::npos;
-         at = error->find(copy, at + 1)) {
-        error->replace(at, copy.size(), setup.source.string());
-    }
-    return false;
+    return BuildSource(setup.python, setup.builder, scratch, Name(), text, setup.source.string(),
+                       error);
 }
 
 void Editor::TestPlay(bool fromMouse) {
@@ -1517,6 +1505,29 @@ void Editor::WriteReplay() {
         << " and reaches the goal.\n";
     replay::Write(out, lastRun->script);
     message = "wrote " + path.string();
+}
+
+void Editor::MakePack() {
+    if (doc.Modified() || !fs::exists(setup.source)) {
+        message = "save the source first (Ctrl+S): the pack is made from it";
+        return;
+    }
+    // The check plays the reach on the level scene: the editor's own check stops.
+    checks.Cancel();
+    checkWanted = true;
+    window.setTitle("glorble-edit: packing " + Name());
+    const fs::path out = setup.packFolder / (Name() + kLevelPackExtension);
+    const PackMade made = MakePackOf(setup, out);
+    message = made.written ? "wrote " + out.string() : "not packed";
+    for (const std::string& line : made.lines) {
+        message += (&line == &made.lines.front() ? ": " : " / ") + line;
+    }
+    UpdateTitle();
+}
+
+PackMade MakePackOf(const EditorSetup& setup, const fs::path& out) {
+    return MakeLevelPack({setup.source, out, setup.gameData, setup.scratch, setup.python,
+                          setup.builder, setup.replayTool});
 }
 
 }  // namespace edit

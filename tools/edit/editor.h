@@ -16,6 +16,7 @@
 #include "tools/edit/level_checks.h"
 #include "tools/edit/level_document.h"
 #include "tools/edit/level_look.h"
+#include "tools/edit/level_pack_maker.h"
 #include "tools/edit/reach.h"
 #include "tools/edit/recovery.h"
 #include "tools/edit/test_play.h"
@@ -30,7 +31,13 @@ struct EditorSetup {
     std::string python;
     std::string builder;  // build_levels.py
     std::string font;
+    std::string replayTool;            // glorble-replay: proves the replay a pack carries
+    std::filesystem::path packFolder;  // where the pack of the source goes
 };
+
+// The pack of the source (NAME.glorble) written to `out`, made as Ctrl+E makes
+// it in the window. The level scene must be free.
+PackMade MakePackOf(const EditorSetup& setup, const std::filesystem::path& out);
 
 class Editor {
   public:
@@ -131,6 +138,7 @@ class Editor {
     // Test play and recording.
     void TestPlay(bool fromMouse);
     void WriteReplay();
+    void MakePack();
     bool BuildForPlay(const std::string& text, std::string* error);
     std::string Name() const { return setup.source.stem().string(); }
     std::string LevelPath() const;  // "0C/0C_0L.lvl" in the data folder

@@ -1,9 +1,12 @@
 // glorble-edit: the level editor.
 //
 //   glorble-edit [--data DIR] [--scratch DIR] [--fullscreen] [SOURCE]
+//   glorble-edit [--data DIR] [--scratch DIR] --pack SOURCE [OUT]
 //
 // SOURCE is a level source (levels/src/0C_0L.txt); one that does not exist
-// yet starts from the template and is written on save. --data is the game's
+// yet starts from the template and is written on save. --pack makes the level
+// pack of a saved source, as Ctrl+E does in the window, without a window:
+// OUT defaults to 0C_0L.glorble in the current folder. --data is the game's
 // data folder (default: as the game finds it, or the build's beside this
 // program); --scratch is where test play builds the level (default:
 // $XDG_CACHE_HOME/glorble-edit, or ~/.cache/glorble-edit).
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level_pack.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
 #include "shell/display.h"
@@ -27,7 +31,9 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: glorble-edit [--data DIR] [--scratch DIR] [--fullscreen] [SOURCE]\n"
+                 "       glorble-edit [--data DIR] [--scratch DIR] --pack SOURCE [OUT]\n"
                  "  SOURCE: a level source named 0C_0L.txt (default: levels/src/01_01.txt)\n"
+                 "  --pack: the level pack of SOURCE (default OUT: 0C_0L.glorble here)\n"
                  "  F1 in the window lists every key and mouse action.\n");
 }
 
@@ -48,28 +54,55 @@ bool IsLevelName(const std::string& name) {
            std::isdigit(static_cast<unsigned char>(name[4]));
 }
 
+// --pack: problems and notes on stderr and stdout, where the pack went.
+int Pack(const edit::EditorSetup& setup, const fs::path& out) {
+    const edit::PackMade made = edit::MakePackOf(setup, out);
+    if (!made.written) {
+        std::fprintf(stderr, "glorble-edit: not packed: %s\n", setup.source.c_str());
+        for (const std::string& line : made.lines) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        return 1;
+    }
+    for (const std::string& line : made.lines) {
+        std::printf("%s\n", line.c_str());
+    }
+    std::printf("wrote %s (%zu files, %zu bytes)\n", out.c_str(), made.carried, made.bytes);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string data;
     std::string scratch;
     std::string source;
+    std::string packOut;
     bool fullScreen = false;
+    bool pack = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--data" || arg == "--scratch") && i + 1 < argc) {
             (arg == "--data" ? data : scratch) = argv[++i];
         } else if (arg == "--fullscreen") {
             fullScreen = true;
+        } else if (arg == "--pack") {
+            pack = true;
         } else if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;
         } else if (!arg.empty() && arg[0] != '-' && source.empty()) {
             source = arg;
+        } else if (!arg.empty() && arg[0] != '-' && pack && packOut.empty()) {
+            packOut = arg;
         } else {
             Usage();
             return 2;
         }
+    }
+    if (pack && (source.empty() || fullScreen)) {
+        Usage();
+        return 2;
     }
     if (source.empty()) {
         source = (fs::path(GLORBLE_SOURCE_DIR) / "levels" / "src" / "01_01.txt").string();
@@ -102,6 +135,17 @@ int main(int argc, char** argv) {
     setup.builder =
         (fs::path(GLORBLE_SOURCE_DIR) / "tools" / "levelbuild" / "build_levels.py").string();
     setup.font = GLORBLE_EDIT_FONT;
+    setup.replayTool = GLORBLE_REPLAY_TOOL;
+    setup.packFolder = fs::current_path(error);
+    if (pack) {
+        if (!fs::is_regular_file(setup.source, error)) {
+            std::fprintf(stderr, "glorble-edit: %s: no such level source\n", source.c_str());
+            return 1;
+        }
+        return Pack(setup, packOut.empty() ? setup.packFolder / (setup.source.stem().string() +
+                                                                 kLevelPackExtension)
+                                           : fs::absolute(packOut).lexically_normal());
+    }
 
     if (!WindowAvailable()) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage("glorble-edit").c_str());

@@ -1,5 +1,7 @@
 #include "tools/edit/scratch_data.h"
 
+#include <fstream>
+
 #include "tools/edit/run_command.h"
 
 namespace edit {
@@ -81,6 +83,29 @@ bool BuildLevel(const std::string& python, const std::string& builder, const Scr
     *error = ReadText(log);
     if (error->empty()) {
         *error = "the builder did not run";
+    }
+    return false;
+}
+
+bool BuildSource(const std::string& python, const std::string& builder, ScratchData& scratch,
+                 const std::string& name, const std::string& text, const std::string& shown,
+                 std::string* error) {
+    if (!scratch.Prepare(name, error)) {
+        return false;
+    }
+    const fs::path copy = scratch.Sources() / (name + ".txt");
+    {
+        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    if (BuildLevel(python, builder, scratch, name, error)) {
+        return true;
+    }
+    // The builder read the scratch copy: its words name the source opened.
+    const std::string copied = copy.string();
+    for (std::size_t at = error->find(copied); at != std::string::npos;
+         at = error->find(copied, at + 1)) {
+        error->replace(at, copied.size(), shown);
     }
     return false;
 }

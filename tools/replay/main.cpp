@@ -3,6 +3,7 @@
 // replay while a person plays, write a per-update trace and take screenshots.
 //
 //   glorble-replay [options] [LEVEL] REPLAY
+//   glorble-replay [options] PACK
 //   glorble-replay --record OUT LEVEL [--progress C L]
 //   glorble-replay --realtime [--title-seconds T] [--level-seconds S]
 //                  [--marks FILE] [--speed PERCENT] [--timing] REPLAY...
@@ -12,7 +13,9 @@
 // L,
 // --timing (print how long entering and the updates took), --quiet. Files
 // named on the command line are relative to where the tool was started;
-// LEVEL is a level file of the data folder ("01/01_01.lvl"). Only --shot,
+// LEVEL is a level file of the data folder ("01/01_01.lvl") or a level pack
+// (NAME.glorble), whose level and files are read from it; a pack named alone
+// plays the replay it carries. Only --shot,
 // --record and --realtime need the user's display: a playback draws nothing,
 // and without a display a private Xvfb stands in for the pictures' sake.
 //
@@ -38,19 +41,24 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "input/input_bindings.h"
 #include "input/key_state.h"
+#include "level/level_alone.h"
+#include "level/level_pack.h"
 #include "level/level_scene.h"
 #include "level/replay_file.h"
+#include "level/showing.h"
 #include "level/units.h"
 #include "level_run.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
 #include "shell/display.h"
+#include "shell/file_sources.h"
 #include "shell/game_clock.h"
 #include "shell/game_speed.h"
 #include "shell/globals.h"
@@ -67,6 +75,8 @@ using replay::PlayUpdates;
 struct Options {
     std::string replayPath;
     std::string level;
+    std::string packPath;  // a level pack named on the command line
+    bool replayFromPack = false;
     std::string dataDir;
     std::string tracePath;
     std::string recordPath;
@@ -153,7 +163,16 @@ bool Report(const std::string& replayPath, const replay::Expectations& e, const 
 // saying why it cannot be played.
 bool LoadScript(const std::string& path, const Options& options, replay::Replay* script) {
     std::string error;
-    if (!replay::Load(path, script, &error)) {
+    bool loaded = false;
+    if (options.replayFromPack) {
+        const std::unique_ptr<std::istream> carried = OpenFound(gameFiles.Find(
+            Showing::ReplayPathFor(options.level), FileSources::IfMissing::SayNothing));
+        error = path + ": carries no replay";
+        loaded = carried && replay::Parse(*carried, script, &error);
+    } else {
+        loaded = replay::Load(path, script, &error);
+    }
+    if (!loaded) {
         std::fprintf(stderr, "glorble-replay: %s\n", error.c_str());
         return false;
     }
@@ -203,7 +222,25 @@ bool ResolveKeys(LevelRun& run, const replay::Replay& script) {
     return true;
 }
 
+// The pack's files go in front of the data folder, and its level is the one
+// played; false after one line naming the pack.
+bool OpenPack(Options& options) {
+    std::error_code error;
+    LevelAlone alone;
+    std::string problem;
+    if (!OpenLevelAlone(fs::absolute(options.packPath, error).string(), options.packPath, alone,
+                        problem)) {
+        std::fprintf(stderr, "glorble-replay: %s\n", problem.c_str());
+        return false;
+    }
+    options.level = alone.levelPath;
+    return true;
+}
+
 int Play(Options options) {
+    if (!options.packPath.empty() && !OpenPack(options)) {
+        return 1;
+    }
     replay::Replay script;
     if (!LoadScript(options.replayPath, options, &script) || !EnterDataDir(options)) {
         return 2;
@@ -417,6 +454,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: glorble-replay [--data DIR] [--trace FILE] [--shot UPDATE:FILE]...\n"
                  "                      [--progress C L] [--timing] [--quiet] [LEVEL] REPLAY\n"
+                 "       glorble-replay [options as above] PACK\n"
                  "       glorble-replay --record OUT [--data DIR] [--progress C L] LEVEL\n"
                  "       glorble-replay --realtime [--data DIR] [--title-seconds T]\n"
                  "                      [--level-seconds S] [--marks FILE] [--speed PERCENT]\n"
@@ -519,6 +557,10 @@ int main(int argc, char** argv) {
     } else {
         Usage();
         return 2;
+    }
+    if (IsLevelPackName(positional[0])) {
+        options.packPath = positional[0];
+        options.replayFromPack = positional.size() == 1;
     }
     if (!options.shots.empty()) {
         return NoDisplay() ? 1 : Play(options);
