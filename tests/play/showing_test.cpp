@@ -11,17 +11,6 @@ namespace {
 
 class Showing : public PlayTest {
   protected:
-    // One pass of the game's main loop without its drawing; the test drives
-    // the simulated clock unless the level counts its own updates.
-    bool Pass() {
-        frameTime = kDt;
-        const bool updated = UpdatePass(appState);
-        if (updated && !levelScene.countingUpdates) {
-            gametime::Advance(kUpdateSeconds);
-        }
-        return updated;
-    }
-
     // Plays a while as a player first (friends collected, the creature far
     // from the start), so that the showing must restart the level whole.
     void PlayThenAskToBeShown() {
