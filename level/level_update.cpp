@@ -70,10 +70,6 @@ b2Fixture* HaloOf(b2Body* body) {
     return body->GetFixtureList();
 }
 
-sf::Vector2f ToPixels(const b2Vec2& v) {
-    return sf::Vector2f(v.x * kPixelsPerMetre, v.y * kPixelsPerMetre);
-}
-
 // Both ending sequences hold the creature still and start their clock once.
 void HoldForSequence(LevelScene& scene) {
     scene.steer.SetZero();
