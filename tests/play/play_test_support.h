@@ -11,8 +11,8 @@
 
 #include <box2d/box2d.h>
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "input/input_bindings.h"
 #include "input/key_state.h"
@@ -73,7 +73,7 @@ class PlayTest : public ::testing::Test {
     }
 
     // From now on exactly these steering actions are held.
-    void Hold(std::initializer_list<const char*> actions) {
+    void Hold(const std::vector<const char*>& actions) {
         for (const char* name : {"moveLeft", "moveRight", "moveUp", "moveDown"}) {
             keyState.Apply(KeyEvent(sf::Event::KeyReleased, KeyOf(name)));
         }
