@@ -195,7 +195,7 @@ void LevelScene::Press(std::uint8_t pressed) {
 void LevelScene::RunUpdate(const UpdateInput& input) {
     Steer(HeldDirection(input));
     Press(input.pressed);
-    if (sceneStack.Top() == this) {  // unless a press left the level
+    if (world != nullptr) {  // unless a press left the level, which empties it
         Update();
     }
 }
