@@ -1,4 +1,4 @@
-// LevelScene::Update on a busy level: five friends, ten hazards, six clouds,
+// The level's update step on a busy level: five friends, ten hazards, six clouds,
 // six rotaters and forty polygons, with the creature clinging to the floor.
 // The level is generated here and written to a temporary file, whose path the
 // benchmark prints in its context (glorble-replay can be timed on it too).
@@ -10,14 +10,14 @@
 #include <sstream>
 #include <string>
 
-#include "input/input_bindings.h"
-#include "input/key_state.h"
 #include "level/level_scene.h"
 #include "level/movement.h"
+#include "level/replay_file.h"
+#include "level/unseen_run.h"
+#include "level/update_input.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
-#include "shell/idle_scene.h"
 
 namespace {
 
@@ -58,22 +58,10 @@ std::string BusyLevel() {
     return out.str();
 }
 
-void HoldAction(const char* action, bool down) {
-    const auto it = inputBindings.actions.find(action);
-    if (it == inputBindings.actions.end() || it->second.empty()) {
-        return;
-    }
-    sf::Event event{};
-    event.type = down ? sf::Event::KeyPressed : sf::Event::KeyReleased;
-    event.key.code = static_cast<sf::Keyboard::Key>(it->second.front());
-    keyState.Apply(event);
-}
-
-// One update as the main loop runs it: held input, events, Update; 1/60 s.
-void Pass() {
+// One update through the level's update step; 1/60 s passes.
+void Pass(std::uint8_t held) {
     frameTime = kTimeStep;
-    ProcessEvents(appState);
-    levelScene.Update();
+    levelScene.RunUpdate(UpdateInput{held, 0, {}});
     gametime::Advance(kUpdateSeconds);
 }
 
@@ -91,35 +79,23 @@ void RunBusyLevel(benchmark::State& state, bool walking) {
         told = true;
     }
 
-    gametime::StartSimulatedTime(0.0);
-    appState.running = true;
-    IdleScene idle;
-    sceneStack.Reset();
-    sceneStack.Push(idle, "", "");
-    sceneStack.Push(levelScene, path, "Game/level.input");
+    EnterUnseenLevel(path, 1, 1);
     for (int i = 0; i < 60; ++i) {
-        Pass();  // settle on the floor, the screen faded in
+        Pass(0);  // settle on the floor, the screen faded in
     }
-    HoldAction("moveRight", walking);
+    std::uint8_t held = walking ? replay::kMoveRight : 0;
     int updates = 0;
     for (auto _ : state) {
-        Pass();
+        Pass(held);
         // Walking: turn round now and then, so that it stays on the floor.
         if (walking && ++updates % 600 == 0) {
-            const bool right = (updates / 600) % 2 == 0;
-            HoldAction("moveRight", right);
-            HoldAction("moveLeft", !right);
+            held = (updates / 600) % 2 == 0 ? replay::kMoveRight : replay::kMoveLeft;
         }
     }
     state.counters["dying"] = levelScene.dying ? 1 : 0;
     state.counters["on_surface"] = levelScene.onSurface ? 1 : 0;
     state.counters["x_m"] = levelScene.playerBody->GetPosition().x;
-    HoldAction("moveRight", false);
-    HoldAction("moveLeft", false);
-    while (sceneStack.Size() > 1) {
-        sceneStack.Pop();
-    }
-    sceneStack.Reset();
+    EndUnseenRun();
 }
 
 void BM_UpdateBusyLevelResting(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // Plays any bytes as a level: the level scene is entered through the scene
-// stack, then a few hundred updates run with the level's actions held and
-// pressed as the input says. Whatever the level holds and whatever the player
-// does, play must neither crash, hang nor trip a sanitizer.
+// stack, then a few hundred updates run through the level's update step with
+// the level's actions held and pressed as the input says. Whatever the level
+// holds and whatever the player does, play must neither crash, hang nor trip
+// a sanitizer.
 //
 // Input: the level text up to the first zero byte; each byte after it is one
 // update's actions, bits as in a replay (moveLeft, moveRight, moveUp,
@@ -16,34 +17,20 @@
 #include <filesystem>
 #include <string>
 
-#include "input/input_bindings.h"
-#include "input/key_state.h"
 #include "level/level_scene.h"
 #include "level/movement.h"
 #include "level/replay_file.h"
+#include "level/unseen_run.h"
+#include "level/update_input.h"
 #include "shell/app.h"
 #include "shell/data_files.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
-#include "shell/idle_scene.h"
 
 namespace {
 
 constexpr int kUpdates = 300;
 const char* const kLevelName = "fuzz.lvl";
-
-IdleScene idleScene;
-
-// The key bound to each action, in the replay's bit order (0: none bound).
-std::int32_t keys[7] = {};
-
-void ResolveKeys() {
-    const auto& names = replay::ActionNames();
-    for (std::size_t i = 0; i < names.size() && i < 7; ++i) {
-        const auto it = inputBindings.actions.find(names[i]);
-        keys[i] = it == inputBindings.actions.end() || it->second.empty() ? 0 : it->second.front();
-    }
-}
 
 }  // namespace
 
@@ -76,50 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* const actions = zero == end ? end : zero + 1;
     const std::size_t actionCount = static_cast<std::size_t>(end - actions);
 
-    gametime::StartSimulatedTime(0.0);
-    progressTable = ProgressTable{};
-    progressTable.currentChapter = 1;
-    progressTable.currentLevel = 1;
-    keyState.ReleaseAll();
-    ClearInjectedEvents();
-    appState.running = true;
-    sceneStack.Reset();
-    sceneStack.Push(idleScene, "", "");
-    sceneStack.Push(levelScene, kLevelName, kLevelBindingsFile);
-    ResolveKeys();
-
-    std::uint8_t held = 0;
-    for (int i = 0; i < kUpdates && appState.running && sceneStack.Top() != &idleScene; ++i) {
+    EnterUnseenLevel(kLevelName, 1, 1);
+    for (int i = 0; i < kUpdates && appState.running && sceneStack.Top() == &levelScene; ++i) {
         const std::uint8_t byte =
             actionCount == 0 ? 0 : actions[static_cast<std::size_t>(i) % actionCount];
-        const std::uint8_t nextHeld = byte & replay::kHeldActions;
-        for (std::size_t k = 0; k < 7; ++k) {
-            const std::uint8_t bit = static_cast<std::uint8_t>(1u << k);
-            if (k >= 4 && (byte & bit) != 0) {
-                InjectEvent(KeyEvent(sf::Event::KeyPressed, keys[k]));
-                InjectEvent(KeyEvent(sf::Event::KeyReleased, keys[k]));
-            } else if (k < 4 && (held & bit) != (nextHeld & bit)) {
-                InjectEvent(KeyEvent(
-                    nextHeld & bit ? sf::Event::KeyPressed : sf::Event::KeyReleased, keys[k]));
-            }
-        }
-        held = nextHeld;
-        // One pass of the main loop, without its drawing.
         frameTime = static_cast<float>(kUpdateSeconds);
-        ProcessEvents(appState);
-        VZScene* top = sceneStack.Top();
-        if (appState.running && top != nullptr && !top->IsPaused()) {
-            top->Update();
-        }
+        levelScene.RunUpdate(UpdateInput{static_cast<std::uint8_t>(byte & replay::kHeldActions),
+                                         static_cast<std::uint8_t>(byte & replay::kPressedActions),
+                                         {}});
         gametime::Advance(kUpdateSeconds);
     }
-
-    while (sceneStack.Size() > 1) {
-        sceneStack.Pop();
-    }
-    sceneStack.Reset();
-    keyState.ReleaseAll();
-    ClearInjectedEvents();
+    EndUnseenRun();
     imageCache.Clear();
     soundCache.Clear();
     return 0;

@@ -1,8 +1,9 @@
 // Contacts of the creature with the level. Box2D calls these inside the world
-// step (and at once when a body is destroyed or disabled), so they only set
-// flags and queue friends. A body's user data is compared with the scene's
-// records before it is used: a body can end its contacts after its record was
-// released.
+// step (and at once when a body is destroyed or disabled), so they leave the
+// world alone: they set flags, queue friends and start the landing sound (a
+// landing is heard in the update it happens). A body's user data is compared
+// with the scene's records before it is used: a body can end its contacts
+// after its record was released.
 #include "level/contact_listener.h"
 
 #include <algorithm>

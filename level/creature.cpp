@@ -30,10 +30,6 @@ constexpr int kMaxSweepTries = 200;      // after this many misses the old point
 constexpr float kMinRayLength = 1e-6f;   // shorter rays are never cast
 constexpr float kMaxRayLength = 100.0f;  // the feet's rays are under 2 m
 
-sf::Vector2f ToPixels(const b2Vec2& v) {
-    return sf::Vector2f(v.x * kPixelsPerMetre, v.y * kPixelsPerMetre);
-}
-
 // Box2D aborts on a ray whose ends are the same floats. Ends meant to differ
 // can still be equal far from the origin, where floats are coarse, and a
 // body flung out of range can carry infinities (whose difference is NaN): so

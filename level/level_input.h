@@ -5,6 +5,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include "input/input_bindings.h"
+#include "input/joystick_button.h"
 #include "shell/globals.h"
 
 constexpr float kStickDeadZone = 30.0f;  // of SFML's -100..100 axis scale
@@ -12,10 +13,6 @@ constexpr float kStickDeadZone = 30.0f;  // of SFML's -100..100 axis scale
 // uses 0, 1 and 7).
 constexpr sf::Keyboard::Key kShowHowKey = sf::Keyboard::F1;
 constexpr unsigned kShowHowButton = 6;
-
-inline bool IsJoystickButton(const sf::Event& event, unsigned button) {
-    return event.type == sf::Event::JoystickButtonPressed && event.joystickButton.button == button;
-}
 
 inline bool IsShowRequest(const sf::Event& event) {
     return (event.type == sf::Event::KeyPressed && event.key.code == kShowHowKey) ||

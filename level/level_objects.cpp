@@ -115,7 +115,7 @@ void LevelScene::StepRotaters() {
             continue;
         }
         const b2Vec2 centre = body->GetWorldCenter();
-        rotater->sprite.setPosition(centre.x * kPixelsPerMetre, centre.y * kPixelsPerMetre);
+        rotater->sprite.setPosition(ToPixels(centre));
         const float d = (centre - b2Vec2(rotater->originX, rotater->originY)).Length();
         if (rotater->range < d) {
             body->SetLinearVelocity(-body->GetLinearVelocity());
@@ -145,7 +145,7 @@ void LevelScene::StepObstacles() {
         obstacle.Step();
         if (obstacle.body != nullptr) {
             const b2Vec2 centre = obstacle.body->GetWorldCenter();
-            obstacle.sprite.setPosition(centre.x * kPixelsPerMetre, centre.y * kPixelsPerMetre);
+            obstacle.sprite.setPosition(ToPixels(centre));
             obstacle.sprite.setRotation(obstacle.body->GetAngle() * kDegreesPerRadian);
         }
     }

@@ -14,6 +14,7 @@
 
 #include "level/level_records.h"
 #include "level/showing.h"
+#include "level/update_input.h"
 #include "shell/game_clock.h"
 #include "shell/scene.h"
 
@@ -71,9 +72,15 @@ class LevelScene : public VZScene {
     void StepDeathSequence();
     void StepFinishSequence();
 
-    // One-shot commands, from the player's events or a shown replay
-    // (level_update.cpp).
-    void LeaveLevel();  // from the open menu: back to the scene below
+    // One update from one input, whoever gives it: the steering, the presses,
+    // then Update. The game's pass runs the same three through
+    // HandleHeldInput, HandleEvent (a press as its event comes) and Update.
+    void RunUpdate(const UpdateInput& input);
+
+    // One-shot commands, from the player's events, a shown replay or an
+    // update's input (level_update.cpp).
+    void Press(std::uint8_t pressed);  // replay::kJump, kExit, kConfirm
+    void LeaveLevel();                 // from the open menu: back to the scene below
 
     // Showing how the level is done (level_showing.cpp).
     void ShowHow();       // restarts the level with its replay steering, if it has one
@@ -81,7 +88,6 @@ class LevelScene : public VZScene {
     void EnterAgain();    // the level restarted whole, the scene stack as it was
     bool TakesOver(const sf::Event& event) const;  // the player steers or jumps
     bool TakeOverFromPendingInput();               // looks ahead at the pass's events and the stick
-    void ApplyShownPresses();                      // the replay's presses of the coming update
     void AfterShownUpdate();
     void CountUpdatesOnClock(bool fromZero);  // each update then counts 1/60 s
     void FollowSpeedOnClock();                // counting below full speed, or not

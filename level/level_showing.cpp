@@ -89,20 +89,6 @@ bool LevelScene::TakeOverFromPendingInput() {
     return takeOver;
 }
 
-// In the order a replay's key presses arrive among an update's events.
-void LevelScene::ApplyShownPresses() {
-    const std::uint8_t pressed = showing.Input().pressed;
-    if ((pressed & replay::kJump) && Jump()) {
-        jumpSound.play();
-    }
-    if (pressed & replay::kExit) {
-        menuOpen = !menuOpen;
-    }
-    if ((pressed & replay::kConfirm) && menuOpen) {
-        LeaveLevel();
-    }
-}
-
 void LevelScene::AfterShownUpdate() {
     // While the level counts its updates it moves the clock itself; whoever
     // drives a simulated clock (a test, the replay tool) leaves it alone then.

@@ -3,13 +3,12 @@
 #include <box2d/b2_distance.h>
 #include <algorithm>
 
-#include "input/input_bindings.h"
-#include "input/stick.h"
 #include "level/creature.h"
 #include "level/level_input.h"
 #include "level/level_scene.h"
 #include "level/movement.h"
 #include "level/units.h"
+#include "level/update_input.h"
 #include "shell/globals.h"
 
 namespace {
@@ -71,10 +70,6 @@ b2Fixture* HaloOf(b2Body* body) {
     return body->GetFixtureList();
 }
 
-sf::Vector2f ToPixels(const b2Vec2& v) {
-    return sf::Vector2f(v.x * kPixelsPerMetre, v.y * kPixelsPerMetre);
-}
-
 // Both ending sequences hold the creature still and start their clock once.
 void HoldForSequence(LevelScene& scene) {
     scene.steer.SetZero();
@@ -121,55 +116,10 @@ void LevelScene::Activate() {
     ResetLevelObjects();
 }
 
-namespace {
-
-// The steering direction the player holds, stick and keys added up.
-b2Vec2 HeldDirection() {
-    b2Vec2 direction(0.0f, 0.0f);
-    const sf::Vector2f stick = StickPosition();
-    if (stick.x > kStickDeadZone) {
-        direction.x += 1.0f;
-    }
-    if (stick.x < -kStickDeadZone) {
-        direction.x -= 1.0f;
-    }
-    if (stick.y > kStickDeadZone) {
-        direction.y += 1.0f;
-    }
-    if (stick.y < -kStickDeadZone) {
-        direction.y -= 1.0f;
-    }
-    if (inputBindings.IsActionDown("moveLeft")) {
-        direction.x -= 1.0f;
-    }
-    if (inputBindings.IsActionDown("moveRight")) {
-        direction.x += 1.0f;
-    }
-    if (inputBindings.IsActionDown("moveUp")) {
-        direction.y -= 1.0f;
-    }
-    if (inputBindings.IsActionDown("moveDown")) {
-        direction.y += 1.0f;
-    }
-    return direction;
-}
-
-// The steering direction a shown replay holds.
-b2Vec2 ShownDirection(std::uint8_t held) {
-    b2Vec2 direction(0.0f, 0.0f);
-    direction.x -= (held & replay::kMoveLeft) ? 1.0f : 0.0f;
-    direction.x += (held & replay::kMoveRight) ? 1.0f : 0.0f;
-    direction.y -= (held & replay::kMoveUp) ? 1.0f : 0.0f;
-    direction.y += (held & replay::kMoveDown) ? 1.0f : 0.0f;
-    return direction;
-}
-
-}  // namespace
-
 void LevelScene::HandleHeldInput() {
     // A shown replay steers until the player does, at this update or later.
     const bool shown = showing.Active() && !TakeOverFromPendingInput();
-    Steer(shown ? ShownDirection(showing.Input().held) : HeldDirection());
+    Steer(HeldDirection(shown ? UpdateInput{showing.Input().held, 0, {}} : PlayersHeldInput()));
 }
 
 void LevelScene::Steer(b2Vec2 held) {
@@ -223,20 +173,30 @@ void LevelScene::HandleEvent(sf::Event event) {
         showing.Stop();
     }
 
+    Press(PressesOf(event));
+}
+
+// In the order the actions of one key (or button) take effect.
+void LevelScene::Press(std::uint8_t pressed) {
     // Jump, with the last known ground normal, once until the next landing.
-    if ((inputBindings.IsActionPressed("jump", event) || IsJoystickButton(event, 0)) && Jump()) {
+    if ((pressed & replay::kJump) && Jump()) {
         jumpSound.play();
     }
-
     // The in-level menu opens and closes in every state.
-    if (IsMenuPress(event)) {
+    if (pressed & replay::kExit) {
         menuOpen = !menuOpen;
     }
-
     // Leaving the level from the menu.
-    if ((inputBindings.IsActionPressed("confirm", event) || IsJoystickButton(event, 0)) &&
-        menuOpen) {
+    if ((pressed & replay::kConfirm) && menuOpen) {
         LeaveLevel();
+    }
+}
+
+void LevelScene::RunUpdate(const UpdateInput& input) {
+    Steer(HeldDirection(input));
+    Press(input.pressed);
+    if (world != nullptr) {  // unless a press left the level, which empties it
+        Update();
     }
 }
 
@@ -254,7 +214,7 @@ void LevelScene::Update() {
     }
     FollowSpeedOnClock();
     if (showing.Active()) {
-        ApplyShownPresses();
+        Press(showing.Input().pressed);  // as the replay's own presses
         if (sceneStack.Top() != this) {
             return;  // the replay left the level
         }

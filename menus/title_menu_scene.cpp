@@ -6,6 +6,7 @@
 #include <SFML/Window/Joystick.hpp>
 
 #include "input/input_bindings.h"
+#include "input/joystick_button.h"
 #include "level/level_scene.h"
 #include "menus/title_pictures.h"
 #include "shell/app.h"
@@ -46,10 +47,6 @@ sf::Vector2f WindowCenter() {
 void CenterOrigin(sf::Sprite& sprite) {
     const sf::Vector2u size = sprite.getTexture()->getSize();
     sprite.setOrigin(static_cast<float>(size.x) / 2.0f, static_cast<float>(size.y) / 2.0f);
-}
-
-bool ButtonPressed(const sf::Event& event, unsigned button) {
-    return event.type == sf::Event::JoystickButtonPressed && event.joystickButton.button == button;
 }
 
 // A stick move on the axis beyond the threshold (the sign gives the side),
@@ -212,7 +209,7 @@ void NewMenuScene::HandleEvent(sf::Event event) {
 
     // Each control is tested on the same event after the previous one acted,
     // so one key bound to several actions carries out all of them in order.
-    if (inputBindings.IsActionPressed("Back", event) || ButtonPressed(event, kBackButton)) {
+    if (inputBindings.IsActionPressed("Back", event) || IsJoystickButton(event, kBackButton)) {
         noSound.play();
         chapter = chapter == 0 ? 1 : 0;
     }
@@ -224,7 +221,7 @@ void NewMenuScene::HandleEvent(sf::Event event) {
         StickMoved(event, sf::Joystick::X, 1.0f, stickTimer)) {
         TurnPage(1);
     }
-    if (inputBindings.IsActionPressed("OK", event) || ButtonPressed(event, kQuitButton)) {
+    if (inputBindings.IsActionPressed("OK", event) || IsJoystickButton(event, kQuitButton)) {
         Confirm();
     }
     if (inputBindings.IsActionPressed("Down", event) ||

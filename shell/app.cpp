@@ -166,11 +166,38 @@ void ProcessEvents(AppState& app) {
     }
 }
 
-bool UpdatePass(AppState& app) {
+namespace {
+
+// The scene on top updates in this pass: unless it is paused, and below full
+// speed a level's updates come on only some passes.
+bool UpdateDue(AppState& app) {
     VZScene* scene = sceneStack.Top();
-    // Below full speed a level's updates come on only some passes.
-    if (scene == nullptr || scene->IsPaused() ||
-        (scene->FollowsGameSpeed() && !app.pacer.Due(GameSpeed()))) {
+    return scene != nullptr && !scene->IsPaused() &&
+           (!scene->FollowsGameSpeed() || app.pacer.Due(GameSpeed()));
+}
+
+// The drawing half of a pass.
+void DrawPass(AppState& app) {
+    if (!app.running) {
+        return;
+    }
+    // A clear writes all four samples of every pixel of the antialiased
+    // window, which a software renderer pays for: a scene that paints every
+    // pixel itself is not cleared first.
+    VZScene* drawn = sceneStack.Top();
+    if (drawn == nullptr || !drawn->PaintsWholeWindow()) {
+        window.clear(sf::Color(0, 0, 0, 255));
+    }
+    if (drawn != nullptr) {
+        drawn->Draw();
+    }
+    window.display();
+}
+
+}  // namespace
+
+bool UpdatePass(AppState& app) {
+    if (!UpdateDue(app)) {
         return false;
     }
     ProcessEvents(app);
@@ -190,22 +217,26 @@ bool UpdatePass(AppState& app) {
     return updated;
 }
 
+bool UpdatePass(AppState& app, const UpdateInput& input) {
+    if (!UpdateDue(app) || sceneStack.Top() != &levelScene) {
+        return false;
+    }
+    levelScene.RunUpdate(input);
+    if (app.running) {
+        frameTime = app.frameClock.Restart();
+    }
+    return true;
+}
+
 bool RunPass(AppState& app) {
     const bool updated = UpdatePass(app);
-    if (!app.running) {
-        return updated;
-    }
-    // A clear writes all four samples of every pixel of the antialiased
-    // window, which a software renderer pays for: a scene that paints every
-    // pixel itself is not cleared first.
-    VZScene* drawn = sceneStack.Top();
-    if (drawn == nullptr || !drawn->PaintsWholeWindow()) {
-        window.clear(sf::Color(0, 0, 0, 255));
-    }
-    if (drawn != nullptr) {
-        drawn->Draw();
-    }
-    window.display();
+    DrawPass(app);
+    return updated;
+}
+
+bool RunPass(AppState& app, const UpdateInput& input) {
+    const bool updated = UpdatePass(app, input);
+    DrawPass(app);
     return updated;
 }
 

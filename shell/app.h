@@ -10,6 +10,7 @@
 #include "shell/game_speed.h"
 
 struct LevelAlone;
+struct UpdateInput;
 
 // What every window of the game and its tools is made with: depth, stencil
 // and antialiasing.
@@ -44,6 +45,11 @@ bool RunPass(AppState& app);
 // The pass without its drawing. Below full speed a scene that follows the
 // game's speed is updated on only some passes (UpdatePacer).
 bool UpdatePass(AppState& app);
+// The same passes for a level played from input values (the replay tool):
+// the level's one update step takes the place of the window's held keys and
+// events. Nothing is updated once the level is no longer on top.
+bool RunPass(AppState& app, const UpdateInput& input);
+bool UpdatePass(AppState& app, const UpdateInput& input);
 // Held input, then every pending window event, for the scene on top.
 void ProcessEvents(AppState& app);
 // Ends the run: running off, window closed, both caches emptied.

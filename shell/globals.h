@@ -1,7 +1,13 @@
 #pragma once
 
-// The long-lived objects of the game. They are all defined in globals.cpp, in
-// the order they must be built (and destroyed in reverse).
+// The long-lived objects that the scenes, tools and tests share, defined in
+// globals.cpp in the order they must be built (and destroyed in reverse);
+// `keyState` is among them, declared in input/key_state.h. A few modules keep
+// state of their own behind their functions instead: the time source
+// (game_clock.cpp), the game's speed (game_speed.cpp), the events handed in
+// by tests and tools (app.cpp), a stick placed by hand (input/stick.cpp), the
+// player's own binding files (input/own_bindings.cpp) and the idle scene of
+// a level run with nothing drawn (level/unseen_run.cpp).
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <string>

@@ -61,7 +61,7 @@ void SceneCamera::Follow() {
         return;
     }
     const b2Vec2 position = target->GetPosition();
-    const sf::Vector2f p(position.x * kPixelsPerMetre, position.y * kPixelsPerMetre);
+    const sf::Vector2f p = ToPixels(position);
     const sf::Vector2f d = p - worldView.getCenter();
     const float k = 2.0f * frameTime;
     worldView.move(d * k);

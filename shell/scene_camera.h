@@ -7,6 +7,12 @@ class b2Body;
 // A scene's five 2D views. The world view eases toward a followed physics body;
 // the background and foreground views move with it at their parallax factors.
 // Everything here is in pixels (1 metre = 100 pixels).
+//
+// Scenes draw through three of them: the screen view (the level's backdrop and
+// counter, its helps), the background view (the far scenery) and the world
+// view (the ground, everything that moves, the level's foreground layer, the
+// title menu's pictures). The spare view and the foreground view are kept
+// fitted and moved with the others, but nothing draws through them.
 class SceneCamera {
   public:
     SceneCamera();

@@ -10,6 +10,7 @@
 
 #include "input/input_bindings.h"
 #include "shell/globals.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -119,23 +120,14 @@ TEST(KeyNamesTest, FiftyNineNamesNoneOfThemUnknown) {
 class LoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/glorble-bindings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        const fs::path& dir = scratch.path;
         fs::create_directories(dir / "Game");
         fs::copy_file(fs::path(GLORBLE_SOURCE_DIR) / "data/Game/menu.input",
                       dir / "Game/menu.input");
         fs::copy_file(fs::path(GLORBLE_SOURCE_DIR) / "data/Game/level.input",
                       dir / "Game/level.input");
-        previous = fs::current_path();
-        fs::current_path(dir);
     }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
-    fs::path dir;
-    fs::path previous;
+    ScratchFolder scratch{"bindings"};  // the working directory meanwhile
 };
 
 // The game's own files bind every action its scenes ask for; loading the level

@@ -161,7 +161,7 @@ TEST_F(LevelEntryTest, MoreThanFiveFriends) {
     EXPECT_EQ(levelScene.friendStretchY.size(), 6u);
     EXPECT_FLOAT_EQ(levelScene.friendWobbleRates[4], 0.0005f);  // friend 5 shares slot 0's rate
     for (int i = 0; i < 600; ++i) {
-        levelScene.Update();
+        levelScene.RunUpdate(UpdateInput{});
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(LevelEntryTest, LevelWithoutGoalOrBounds) {
     EXPECT_EQ(levelScene.boundsBody, nullptr);
     EXPECT_EQ(levelScene.world->GetBodyCount(), 1);
     for (int i = 0; i < 120; ++i) {
-        levelScene.Update();
+        levelScene.RunUpdate(UpdateInput{});
     }
 }
 

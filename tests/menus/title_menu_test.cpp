@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -66,9 +68,8 @@ void WriteTone(const fs::path& path) {
 class MenuDataFolder : public ::testing::Environment {
   public:
     void SetUp() override {
-        char pattern[] = "/tmp/glorble-menus-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        folder = std::make_unique<ScratchFolder>("menus");  // the working directory
+        const fs::path& root = folder->path;
         fs::create_directories(root / "Game");
         fs::create_directories(root / "menu");
         fs::copy_file(fs::path(GLORBLE_SOURCE_DIR) / "data/Game/menu.input",
@@ -84,14 +85,10 @@ class MenuDataFolder : public ::testing::Environment {
             fs::create_directories((root / picture.path).parent_path());
             ASSERT_TRUE(image.saveToFile((root / picture.path).string()));
         }
-        ASSERT_EQ(chdir(root.c_str()), 0);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
+    void TearDown() override { folder.reset(); }
 
-    fs::path root;
+    std::unique_ptr<ScratchFolder> folder;
 };
 
 ::testing::Environment* const dataFolder = ::testing::AddGlobalTestEnvironment(new MenuDataFolder);

@@ -27,10 +27,7 @@ TEST_P(ClingVelocity, IsSurfaceVelocityPlusSteeringPlusInwardPull) {
     const ClingCase& c = GetParam();
     Enter("surfaces.lvl");
     PlaceAt(c.x, c.y);
-    Hold({});
-    for (const char* action : c.held) {
-        keyState.Apply(KeyEvent(sf::Event::KeyPressed, KeyOf(action)));
-    }
+    Hold(c.held);
     PlaceStick(c.stick);
     // The first clinging update still steers with the ground normal of the
     // update before (none yet); the second is the steady one.

@@ -2,22 +2,24 @@
 
 // Helpers of the play tests: a fixture level entered through the real scene
 // stack (over an idle scene, as the title menu would lie under it), stepped
-// one main-loop pass at a time on simulated time, with the level's actions
-// held and pressed through the same key events the window would deliver.
+// one pass of the game's main loop at a time on simulated time, with the
+// level's actions held and pressed through the same key events the window
+// would deliver.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <box2d/box2d.h>
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "input/input_bindings.h"
 #include "input/key_state.h"
 #include "level/level_scene.h"
 #include "level/movement.h"
 #include "level/units.h"
+#include "level/unseen_run.h"
 #include "shell/app.h"
 #include "shell/data_files.h"
 #include "shell/game_clock.h"
@@ -30,8 +32,7 @@ constexpr float kDt = kTimeStep;
 constexpr float kGravityStep = 10.0f * kDt;  // m/s that one update of the fixtures' gravity adds
 
 inline IdleScene& Idle() {
-    static IdleScene idle;
-    return idle;
+    return IdleStandIn();
 }
 
 inline std::string Fixture(const std::string& name) {
@@ -45,27 +46,9 @@ class PlayTest : public ::testing::Test {
         ASSERT_EQ(chdir(GLORBLE_DATA_DIR), 0);
     }
 
-    void SetUp() override {
-        // Every test reads the same clock, whatever ran before it.
-        gametime::StartSimulatedTime(0.0);
-        progressTable = ProgressTable{};
-        progressTable.currentChapter = 1;
-        progressTable.currentLevel = 1;
-        keyState.ReleaseAll();
-        ClearInjectedEvents();
-        appState.running = true;
-        sceneStack.Reset();
-        sceneStack.Push(Idle(), "", "");
-    }
-
-    void TearDown() override {
-        while (sceneStack.Size() > 1) {
-            sceneStack.Pop();
-        }
-        sceneStack.Reset();
-        keyState.ReleaseAll();
-        ClearInjectedEvents();
-    }
+    // Every test reads the same clock, whatever ran before it.
+    void SetUp() override { SetUpUnseenRun(1, 1); }
+    void TearDown() override { EndUnseenRun(); }
 
     LevelScene& scene = levelScene;
 
@@ -90,7 +73,7 @@ class PlayTest : public ::testing::Test {
     }
 
     // From now on exactly these steering actions are held.
-    void Hold(std::initializer_list<const char*> actions) {
+    void Hold(const std::vector<const char*>& actions) {
         for (const char* name : {"moveLeft", "moveRight", "moveUp", "moveDown"}) {
             keyState.Apply(KeyEvent(sf::Event::KeyReleased, KeyOf(name)));
         }
@@ -125,15 +108,21 @@ class PlayTest : public ::testing::Test {
         if (VZScene* top = sceneStack.Top(); top != nullptr && !top->IsPaused()) {
             top->Update();
         }
-        if (!levelScene.countingUpdates) {
-            gametime::Advance(kUpdateSeconds);
-        }
+        PassTime(true);
+    }
+
+    // One pass of the game's main loop without its drawing; the test drives
+    // the simulated clock unless the level counts its own updates.
+    bool Pass() {
+        frameTime = kDt;
+        const bool updated = UpdatePass(appState);
+        PassTime(updated);
+        return updated;
     }
 
     void Step(int updates = 1) {
         for (int i = 0; i < updates; ++i) {
-            Events();
-            FinishUpdate();
+            Pass();
         }
     }
 
@@ -147,6 +136,12 @@ class PlayTest : public ::testing::Test {
             }
         }
         return false;
+    }
+
+    static void PassTime(bool updated) {
+        if (updated && !levelScene.countingUpdates) {
+            gametime::Advance(kUpdateSeconds);
+        }
     }
 
     b2Vec2 Position() const { return scene.playerBody->GetPosition(); }

@@ -112,10 +112,7 @@ TEST_P(ReachTrace, EveryTracedCentreLiesOnItsArc) {
 
     EnterText(c.level);
     ASSERT_TRUE(Rest());
-    Hold(std::initializer_list<const char*>{});
-    for (const char* action : c.held) {
-        keyState.Apply(KeyEvent(sf::Event::KeyPressed, KeyOf(action)));
-    }
+    Hold(c.held);
     std::vector<b2Vec2> trace;
     if (c.kind == ArcKind::StepOff || c.kind == ArcKind::AirJump) {
         ASSERT_TRUE(StepUntil([&] { return !scene.onSurface && !scene.jumping; }, 240));

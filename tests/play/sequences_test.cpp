@@ -20,10 +20,7 @@ TEST_P(Death, PopsTheCreatureAndRestartsAfterOneAndAHalfSeconds) {
     const DeathCase& c = GetParam();
     Enter("deaths.lvl");
     PlaceAt(c.x, c.y);
-    Hold({});
-    for (const char* action : c.held) {
-        keyState.Apply(KeyEvent(sf::Event::KeyPressed, KeyOf(action)));
-    }
+    Hold(c.held);
     const std::size_t friendsBefore = scene.friendBodies.size();
     ASSERT_TRUE(StepUntil([&] { return scene.dying; }, 300));
     Hold({});

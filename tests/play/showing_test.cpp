@@ -11,17 +11,6 @@ namespace {
 
 class Showing : public PlayTest {
   protected:
-    // One pass of the game's main loop without its drawing; the test drives
-    // the simulated clock unless the level counts its own updates.
-    bool Pass() {
-        frameTime = kDt;
-        const bool updated = UpdatePass(appState);
-        if (updated && !levelScene.countingUpdates) {
-            gametime::Advance(kUpdateSeconds);
-        }
-        return updated;
-    }
-
     // Plays a while as a player first (friends collected, the creature far
     // from the start), so that the showing must restart the level whole.
     void PlayThenAskToBeShown() {
@@ -92,6 +81,9 @@ struct TakeOverCase {
     const char* name;
     int at;  // the update the player's input arrives in; -1: the replay's last
     std::vector<const char*> pressed;
+    // The creature clings at the take-over while the replay steers it: there
+    // the take-over update's own steering shows, since it sets the velocity.
+    bool clinging = false;
 };
 
 class TakeOver : public Showing, public ::testing::WithParamInterface<TakeOverCase> {};
@@ -127,6 +119,11 @@ TEST_P(TakeOver, GoesOnFromTheReplaysStateUnderThePlayersInput) {
 
     std::vector<std::string> lines = ShowFor(n);
     EXPECT_TRUE(scene.showing.Active());
+    if (c.clinging) {
+        ASSERT_TRUE(scene.onSurface && !scene.jumping) << "not clinging at " << n;
+        ASSERT_NE(shipped.updates[static_cast<std::size_t>(n)].held, 0)
+            << "the replay holds nothing";
+    }
     TakeOverWith(c.pressed);
     const std::vector<std::string> after = ShowFor(kAfter + 1);
     EXPECT_FALSE(scene.showing.Active());  // the banner is gone
@@ -139,15 +136,18 @@ TEST_P(TakeOver, GoesOnFromTheReplaysStateUnderThePlayersInput) {
     EXPECT_GE(tool.lines.size(), static_cast<std::size_t>(n) + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TakeOver,
-                         ::testing::Values(TakeOverCase{"AtOnce", 0, {"moveLeft"}},
-                                           TakeOverCase{"AtOnceByJumping", 0, {"jump"}},
-                                           TakeOverCase{"OnTheFloor", 60, {"moveLeft", "jump"}},
-                                           TakeOverCase{"InTheAir", 200, {"moveLeft"}},
-                                           TakeOverCase{"AtTheLast", -1, {"jump"}}),
-                         [](const ::testing::TestParamInfo<TakeOverCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakeOver,
+    ::testing::Values(TakeOverCase{"AtOnce", 0, {"moveLeft"}},
+                      TakeOverCase{"AtOnceByJumping", 0, {"jump"}},
+                      TakeOverCase{"OnTheFloor", 60, {"moveLeft", "jump"}},
+                      TakeOverCase{"InTheAir", 200, {"moveLeft"}},
+                      TakeOverCase{"AtTheLast", -1, {"jump"}},
+                      // Steering alone, against the replay's direction.
+                      TakeOverCase{"SteeringSoonAfterLanding", 30, {"moveLeft"}, true},
+                      TakeOverCase{"SteeringOnTheFloor", 100, {"moveLeft"}, true},
+                      TakeOverCase{"SteeringBeforeTheJump", 170, {"moveLeft"}, true}),
+    [](const ::testing::TestParamInfo<TakeOverCase>& row) { return std::string(row.param.name); });
 
 // Friends and the finish count for whoever steered when they happened.
 TEST_F(Showing, TheFriendsAndTheFinishAfterATakeOverAreThePlayers) {

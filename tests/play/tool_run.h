@@ -1,7 +1,8 @@
 #pragma once
 
-// A replay played as glorble-replay plays it (the real scene, its key events,
-// a simulated clock starting from 0), for comparing the game's own runs with.
+// A replay played as glorble-replay plays it (the real scene, each update's
+// input given to the level's update step, a simulated clock starting from 0),
+// for comparing the game's own runs with.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +27,6 @@ struct ToolRun {
 
 // The replay's updates, then the rest of a finish under way (as the tool does).
 inline ToolRun PlayAsTheTool(const replay::Replay& script, const std::string& level) {
-    gametime::StartSimulatedTime(0.0);
     std::ostringstream trace;
     ToolRun result;
     {
@@ -35,12 +35,11 @@ inline ToolRun PlayAsTheTool(const replay::Replay& script, const std::string& le
         EXPECT_TRUE(run.ResolveKeys(replay::kHeldActions | replay::kPressedActions, &error))
             << error;
         const auto& updates = script.updates;
-        run.HoldFirst(updates.empty() ? 0 : updates.front().held);
         for (std::size_t k = 0; k < updates.size() && !run.Finished(); ++k) {
-            run.Step(updates[k], k + 1 < updates.size() ? updates[k + 1].held : 0);
+            run.Step(updates[k]);
         }
         for (int i = 0; i < 600 && run.GoalUnderWay(); ++i) {
-            run.Step(replay::Input{}, 0);
+            run.Step(replay::Input{});
         }
         result.outcome = run.outcome;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/command_line.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -88,9 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 TEST(DataFolder, NeedsBothBindingFilesAndIsLookedForInOrder) {
-    char pattern[] = "/tmp/glorble-data-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path root = pattern;
+    ScratchFolder folder{"data"};
+    const fs::path root = folder.path;
     fs::create_directories(root / "Game");
     EXPECT_FALSE(HoldsGameData(root.string()));
     std::ofstream(root / "Game" / "menu.input") << "action OK Return\n";
@@ -98,7 +98,6 @@ TEST(DataFolder, NeedsBothBindingFilesAndIsLookedForInOrder) {
     std::ofstream(root / "Game" / "level.input") << "action jump Space\n";
     EXPECT_TRUE(HoldsGameData(root.string()));
     EXPECT_FALSE(HoldsGameData(""));
-    fs::remove_all(root);
 
     EXPECT_EQ(
         DataFolderCandidates("/home/me", "/usr/games"),

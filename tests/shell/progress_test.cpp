@@ -9,6 +9,7 @@
 
 #include "shell/globals.h"
 #include "shell/progress.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -94,11 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Records, ProgressTest, ::testing::ValuesIn(kProgressCas
 // The game reads "Game/game.stat" from its working directory; without the file
 // the table stays as it was.
 TEST(ProgressFileTest, ReadsGameStatFromTheWorkingDirectory) {
-    char pattern[] = "/tmp/glorble-progress-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
+    ScratchFolder folder{"progress"};
     progressTable = ProgressTable{};
 
     progressTable.records[1][1].levelValue = 12;
@@ -111,8 +108,6 @@ TEST(ProgressFileTest, ReadsGameStatFromTheWorkingDirectory) {
     ExpectTable(progressTable, {{1, 1, 12, {}, false, false}, {2, 4, 5, {0, 0, 1, 0, 0}, 1, 0}});
 
     progressTable = ProgressTable{};
-    fs::current_path(previous);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/end_with_test.h"
+#include "tests/support/child_program.h"
 #include "tests/support/shell_output.h"
 #include "tests/support/x_keyboard.h"
 #include "tools/edit/edit_view.h"
@@ -52,27 +52,15 @@ class EditWindowTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (editor > 0) {
-            kill(editor, SIGKILL);
-            waitpid(editor, nullptr, 0);
-        }
+        editor.Kill();
         fs::remove_all(root);
     }
 
     void Start() {
         className = "glorble-edit-test-" + std::to_string(getpid());
-        const pid_t test = getpid();
-        editor = fork();
-        ASSERT_GE(editor, 0);
-        if (editor == 0) {
-            EndWithTheTest(test);
-            setenv("ALSOFT_DRIVERS", "null", 0);
-            const std::string data = GLORBLE_DATA_DIR;
-            const std::string work = (root / "work").string();
-            execl(kEditor.c_str(), className.c_str(), "--data", data.c_str(), "--scratch",
-                  work.c_str(), source.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        ASSERT_TRUE(editor.Start(
+            kEditor, className,
+            {"--data", GLORBLE_DATA_DIR, "--scratch", (root / "work").string(), source.string()}));
     }
 
     // The editor's window once its title is `title`; its id, or 0.
@@ -123,18 +111,7 @@ class EditWindowTest : public ::testing::Test {
 
     // The editor's exit status once it has ended, or -1 if it has not within
     // `seconds`.
-    int WaitForExit(double seconds = kPatience) {
-        int status = 0;
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            if (waitpid(editor, &status, WNOHANG) == editor) {
-                editor = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
+    int WaitForExit(double seconds = kPatience) { return editor.WaitForExit(seconds); }
 
     bool RecoveryCopies() const {
         const fs::path folder = root / "work" / "recovery";
@@ -147,7 +124,7 @@ class EditWindowTest : public ::testing::Test {
     std::string original;
     std::string className;
     std::string lastTitle;
-    pid_t editor = -1;
+    ChildProgram editor;
 };
 
 TEST_F(EditWindowTest, MoveAFriendSaveRebuildAndTestPlay) {
@@ -244,9 +221,7 @@ TEST_F(EditWindowTest, UnsavedChangesSurviveTheWindowsCloseCtrlQAndAKill) {
     ASSERT_NE(WaitForTitle(changed), 0u) << "last title: " << lastTitle;
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // the autosave interval
     ASSERT_TRUE(RecoveryCopies());
-    kill(editor, SIGKILL);
-    waitpid(editor, nullptr, 0);
-    editor = -1;
+    editor.Kill();
     EXPECT_EQ(ReadFile(source), original);
     Start();
     w = WaitForTitle(changed);

@@ -93,11 +93,12 @@ class LevelWindowTest : public ::testing::Test {
         fs::remove_all(dir);
     }
 
-    // Runs the level for a second (the fade-in is over by then) and draws it.
+    // Runs the level for a second with nothing held (the fade-in is over by
+    // then) and draws it.
     static sf::Image RunAndShoot(const std::string& name) {
         for (int i = 0; i < 60; ++i) {
             gametime::Advance(kUpdateSeconds);
-            levelScene.Update();
+            levelScene.RunUpdate(UpdateInput{});
         }
         return Shoot(name);
     }

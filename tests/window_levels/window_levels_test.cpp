@@ -52,15 +52,7 @@ void Pass() {
 // level far slower than it plays, so most updates of the long run skip it.
 void Step() {
     gametime::Advance(kUpdateSeconds);
-    VZScene* scene = sceneStack.Top();
-    if (scene != nullptr && !scene->IsPaused()) {
-        ProcessEvents(appState);
-        if (VZScene* top = sceneStack.Top();
-            appState.running && top != nullptr && !top->IsPaused()) {
-            top->Update();
-        }
-        frameTime = static_cast<float>(kUpdateSeconds);
-    }
+    UpdatePass(appState);
 }
 
 // What the window shows now.

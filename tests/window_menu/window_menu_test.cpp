@@ -30,7 +30,7 @@
 #include "menus/title_menu_scene.h"
 #include "shell/app.h"
 #include "shell/globals.h"
-#include "tests/support/end_with_test.h"
+#include "tests/support/child_program.h"
 #include "tests/support/shell_output.h"
 #include "tests/support/x_keyboard.h"
 
@@ -423,53 +423,22 @@ class WindowMenuTest : public ::testing::Test {
         ASSERT_TRUE(art.Load()) << "the menu's pictures are missing from " << kDataDir;
     }
 
-    void TearDown() override {
-        if (game > 0) {
-            kill(game, SIGKILL);
-            waitpid(game, nullptr, 0);
-            game = -1;
-        }
-    }
+    void TearDown() override { game.Kill(); }
 
     // Starts the game in its start folder with the options and finds its
     // window by the title it should have.
     void StartGame(const std::vector<std::string>& options = {}, const char* title = kTitle) {
         className = "glorble-menu-" + std::to_string(getpid());
-        std::vector<char*> argv{const_cast<char*>(className.c_str())};
-        for (const std::string& option : options) {
-            argv.push_back(const_cast<char*>(option.c_str()));
-        }
-        argv.push_back(nullptr);
-        const pid_t test = getpid();
-        game = fork();
-        ASSERT_GE(game, 0);
-        if (game == 0) {
-            EndWithTheTest(test);
-            setenv("ALSOFT_DRIVERS", "null", 0);
-            if (chdir(kStartFolder.c_str()) == 0) {
-                execv(kGame.c_str(), argv.data());
-            }
-            _exit(127);
-        }
+        ASSERT_TRUE(game.Start(kGame, className, options, kStartFolder));
         screen.id = WaitForWindow(className, title);
         ASSERT_FALSE(screen.id.empty()) << "no window titled \"" << title << "\" appeared";
         // Keep the whole window on the screen so that all of it can be read.
         Output("xdotool windowmove " + screen.id + " 0 0");
     }
 
-    // Waits for the game to end by itself; its exit code, or -1.
-    int WaitForExit() {
-        const auto end = Clock::now() + std::chrono::duration<double>(kPatience);
-        int status = 0;
-        while (Clock::now() < end) {
-            if (waitpid(game, &status, WNOHANG) == game) {
-                game = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
+    // Waits for the game to end by itself; its exit code (128 + the signal
+    // when one ended it), or -1.
+    int WaitForExit() { return game.WaitForExit(kPatience); }
 
     // The menu page of the chapter with the cursor on the row (0 to 4).
     Shot WaitForPage(int chapter, int row, const std::string& name) {
@@ -521,7 +490,7 @@ class WindowMenuTest : public ::testing::Test {
     MenuArt art;
     Screen screen;
     std::string className;  // tells this test's game windows apart
-    pid_t game = -1;
+    ChildProgram game;
 };
 
 TEST_F(WindowMenuTest, PagesRowsPanelLevelAndQuit) {

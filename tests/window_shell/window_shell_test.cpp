@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "tests/shell/recording_scene.h"
-#include "tests/support/end_with_test.h"
+#include "tests/support/child_program.h"
 #include "tests/support/x_keyboard.h"
 
 // Last: X11's headers define macros (None, Status, Bool) that clash with names
@@ -338,16 +338,8 @@ TEST_F(WindowShellTest, TheGameExitsWithZeroWhenItsWindowIsClosed) {
     // The window's class name is the program's argv[0]: a name of this test's
     // own tells its window apart from those of other tests on the display.
     const std::string name = "glorble-close-" + std::to_string(getpid());
-    const pid_t test = getpid();
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        EndWithTheTest(test);
-        if (chdir(GLORBLE_DATA_DIR) == 0) {
-            execl(program.c_str(), name.c_str(), static_cast<char*>(nullptr));
-        }
-        _exit(127);
-    }
+    ChildProgram game;
+    ASSERT_TRUE(game.Start(program, name, {}, GLORBLE_DATA_DIR));
 
     // Other programs' windows may close between the listing and the reading
     // of their class: such an error means only "not this one". Xlib's own
@@ -383,25 +375,23 @@ TEST_F(WindowShellTest, TheGameExitsWithZeroWhenItsWindowIsClosed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     XSetErrorHandler(before);
-    int status = 0;
+    double patience = 0.0;
     if (gameWindow != 0) {
         EXPECT_EQ(Title(gameWindow), "Glorble v1.0");
         EXPECT_TRUE(FixedSize(gameWindow, 960, 620));
         // Let the title menu run a little before it is closed.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         keyboard.Close(gameWindow);
-        while (waitpid(child, &status, WNOHANG) == 0 && Clock::now() < giveUp) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        patience = std::chrono::duration<double>(giveUp - Clock::now()).count();
     }
-    if (waitpid(child, &status, WNOHANG) == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+    const int exitCode = game.WaitForExit(patience);
+    if (exitCode < 0) {
+        game.Kill();
         FAIL() << (gameWindow == 0 ? "the game's window never appeared"
                                    : "the game did not end after its window was closed");
     }
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_LT(exitCode, 128) << "ended by signal " << exitCode - 128;
+    EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

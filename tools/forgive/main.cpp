@@ -84,7 +84,6 @@ replay::Outcome Play(const replay::Replay& script, const std::vector<replay::Inp
         soundCache.Unpin();
         soundCache.ReleaseLevel();
     }
-    gametime::StartSimulatedTime(0.0);
     replay::LevelRun run(variant.level, variant.chapter, variant.number, nullptr);
     imageCache.Pin();
     soundCache.Pin();

@@ -3,29 +3,23 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include "input/input_bindings.h"
-#include "input/key_state.h"
 #include "level/level_scene.h"
 #include "level/level_trace.h"
+#include "level/unseen_run.h"
+#include "level/update_input.h"
 #include "shell/app.h"
 #include "shell/data_files.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
-#include "shell/idle_scene.h"
 
 namespace replay {
 
 namespace {
 
-IdleScene idleScene;
-
-// The key that stands for an action in the loaded bindings; false if none.
-bool KeyFor(const std::string& action, std::int32_t* code) {
+// Some key stands for the action in the loaded bindings.
+bool Bound(const std::string& action) {
     const auto it = inputBindings.actions.find(action);
-    if (it == inputBindings.actions.end() || it->second.empty()) {
-        return false;
-    }
-    *code = it->second.front();
-    return true;
+    return it != inputBindings.actions.end() && !it->second.empty();
 }
 
 }  // namespace
@@ -42,18 +36,9 @@ Expectations ExpectationsOf(const Outcome& outcome) {
 
 Input PlayerInput(const std::vector<sf::Event>& events) {
     Input input;
-    const auto& names = ActionNames();
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (inputBindings.IsActionDown(names[i])) {
-            input.held |= static_cast<std::uint8_t>(1u << i);
-        }
-    }
+    input.held = PlayersHeldInput().held;
     for (const sf::Event& event : events) {
-        for (std::size_t i = 4; i < 7; ++i) {
-            if (inputBindings.IsActionPressed(names[i], event)) {
-                input.pressed |= static_cast<std::uint8_t>(1u << i);
-            }
-        }
+        input.pressed |= PressesOf(event);
     }
     return input;
 }
@@ -61,39 +46,25 @@ Input PlayerInput(const std::vector<sf::Event>& events) {
 LevelRun::LevelRun(const std::string& level, int chapter, int number, std::ostream* traceOut,
                    bool overTitleMenu)
     : trace(traceOut), overTitle(overTitleMenu) {
-    progressTable = ProgressTable{};
-    progressTable.currentChapter = chapter;
-    progressTable.currentLevel = number;
-    record = progressTable.Current();
-    keyState.ReleaseAll();
-    ClearInjectedEvents();
-    appState.running = true;
     if (overTitle) {
+        ResetRunState(chapter, number);
         music.stop();  // as the menu does before it starts a level
+        sceneStack.Push(levelScene, level, kLevelBindingsFile);
     } else {
-        sceneStack.Reset();
-        sceneStack.Push(idleScene, "", "");
+        EnterUnseenLevel(level, chapter, number);
     }
-    sceneStack.Push(levelScene, level, kLevelBindingsFile);
+    record = progressTable.Current();
     initialFriends = levelScene.friendBodies.size();
 }
 
 LevelRun::~LevelRun() {
-    // Leave the level (and the next one, if it was entered) as the menu would.
-    while (sceneStack.Size() > 1) {
-        sceneStack.Pop();
-    }
-    if (!overTitle) {
-        sceneStack.Reset();
-    }
-    keyState.ReleaseAll();
-    ClearInjectedEvents();
+    EndUnseenRun(overTitle);
 }
 
 bool LevelRun::ResolveKeys(std::uint8_t used, std::string* error) {
     const auto& names = ActionNames();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if ((used & (1u << i)) && !KeyFor(names[i], &keys[i])) {
+        if ((used & (1u << i)) && !Bound(names[i])) {
             *error = "no key is bound to '" + names[i] + "' in " + kLevelBindingsFile;
             return false;
         }
@@ -101,44 +72,21 @@ bool LevelRun::ResolveKeys(std::uint8_t used, std::string* error) {
     return true;
 }
 
-void LevelRun::HoldFirst(std::uint8_t held) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (held & (1u << i)) {
-            keyState.Apply(KeyEvent(sf::Event::KeyPressed, keys[i]));
-        }
-    }
-    currentHeld = held;
-}
-
-void LevelRun::Step(const Input& input, std::uint8_t nextHeld, bool draw) {
+void LevelRun::Step(const Input& input, bool draw) {
     if (window.isOpen()) {
         // Only the replay's input counts: focus changes and the like from the
         // display would make the run depend on the machine.
         for (sf::Event ignored; window.pollEvent(ignored);) {
         }
     }
-    for (std::size_t i = 4; i < 7; ++i) {
-        if (input.pressed & (1u << i)) {
-            InjectEvent(KeyEvent(sf::Event::KeyPressed, keys[i]));
-            InjectEvent(KeyEvent(sf::Event::KeyReleased, keys[i]));
-        }
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::uint8_t bit = static_cast<std::uint8_t>(1u << i);
-        if ((currentHeld & bit) != (nextHeld & bit)) {
-            InjectEvent(
-                KeyEvent(nextHeld & bit ? sf::Event::KeyPressed : sf::Event::KeyReleased, keys[i]));
-        }
-    }
-    currentHeld = nextHeld;
-
-    // RunPass sets frameTime from its clock only after the update, for the
+    // The pass sets frameTime from its clock only after the update, for the
     // next pass; set here, the update sees exactly what a playback sees.
     frameTime = static_cast<float>(kUpdateSeconds);
     // The main loop's pass, drawn or not. Below full speed some passes only
     // draw: the update comes with a later one.
+    const UpdateInput update{input.held, input.pressed, {}};
     for (int pass = 0; pass < kFullSpeed / kSlowestSpeed && appState.running; ++pass) {
-        if (draw ? RunPass(appState) : UpdatePass(appState)) {
+        if (draw ? RunPass(appState, update) : UpdatePass(appState, update)) {
             break;
         }
     }
@@ -203,17 +151,16 @@ void LevelRun::Observe() {
 bool PlayUpdates(LevelRun& run, const Replay& script, bool draw,
                  const std::function<bool(int)>& after) {
     const auto& updates = script.updates;
-    run.HoldFirst(updates.empty() ? 0 : updates.front().held);
     int k = 0;
     for (; k < static_cast<int>(updates.size()) && !run.Finished(); ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
-        run.Step(updates[i], i + 1 < updates.size() ? updates[i + 1].held : 0, draw);
+        run.Step(updates[i], draw);
         if (!after(k)) {
             return false;
         }
     }
     for (int i = 0; i < kFinishGrace && run.GoalUnderWay(); ++i, ++k) {
-        run.Step(Input{}, 0, draw);
+        run.Step(Input{}, draw);
         if (!after(k)) {
             return false;
         }
@@ -227,7 +174,6 @@ Recording RecordRun(const std::string& level, int chapter, int number,
     rec.script.level = level;
     rec.script.chapter = chapter;
     rec.script.number = number;
-    gametime::StartSimulatedTime(0.0);
     {
         LevelRun run(level, chapter, number, nullptr);
         while (appState.running && !run.Finished() && rec.ended == RecordEvent::Play) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Plays the real level scene one main-loop pass per update, on the game's
-// simulated clock, and watches what the run shows. The replay tool plays and
+// simulated clock, each update given its input directly (not as key events),
+// and watches what the run shows. The replay tool plays and
 // records replays with it; the level editor's test play runs on it too.
 #include <SFML/Window/Event.hpp>
 #include <cstdint>
@@ -33,6 +34,7 @@ Expectations ExpectationsOf(const Outcome& outcome);
 
 // The input a person gives in one update: the actions held now, and the
 // presses among the update's events (which the caller hands to the game).
+// The stick is not recorded.
 Input PlayerInput(const std::vector<sf::Event>& events);
 
 class LevelRun {
@@ -45,17 +47,13 @@ class LevelRun {
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
 
-    // The keys bound to the actions of `used` (a mask); false with a message
-    // when one has none.
+    // Whether keys are bound to the actions of `used` (a mask), as a person
+    // playing the replay would need; false with a message when one has none.
     bool ResolveKeys(std::uint8_t used, std::string* error);
-    // Sets the held keys for the first update directly: nothing before it could
-    // have delivered their presses.
-    void HoldFirst(std::uint8_t held);
-    // One update with the given presses; the held keys change toward `nextHeld`
-    // among its events, as a person's key presses would, so that the next
-    // update's held input sees them. `draw`: the game's whole main-loop pass,
-    // drawn and shown at the window's pace.
-    void Step(const Input& input, std::uint8_t nextHeld, bool draw = false);
+    // One update from the replay's input, through the level's one update
+    // step. `draw`: the game's whole main-loop pass, drawn and shown at the
+    // window's pace.
+    void Step(const Input& input, bool draw = false);
     // The update's time passes; what it did is looked at.
     void AfterUpdate();
 
@@ -73,8 +71,6 @@ class LevelRun {
     bool overTitle;
     LevelRecord* record = nullptr;
     std::size_t initialFriends = 0;
-    std::int32_t keys[7] = {};
-    std::uint8_t currentHeld = 0;
     bool wasDying = false;
 };
 

@@ -372,8 +372,6 @@ int PlayRealtime(const Options& options) {
         const replay::Replay& script = scripts[i];
         const std::string name = SceneName(script.level);
         marks.Mark("enter " + name);
-        // The same clock reading at the start as a playback of this replay.
-        gametime::StartSimulatedTime(0.0);
         Outcome outcome;
         bool whole = true;
         {
