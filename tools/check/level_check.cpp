@@ -11,6 +11,7 @@
 #include "level/movement.h"
 #include "level/reach.h"
 #include "shell/progress.h"
+#include "tools/check/ground_past_bounds.h"
 
 namespace {
 
@@ -206,6 +207,7 @@ class Checker {
             }
         }
         OutsideBounds();
+        WarnGroundPastBounds(ground, bounds, problems);
         Buried();
         Reach(text);
     }
