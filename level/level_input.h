@@ -27,3 +27,9 @@ inline bool IsMenuPress(const sf::Event& event) {
     return inputBindings.IsActionPressed("exit", event) || IsJoystickButton(event, 7) ||
            IsJoystickButton(event, 1);
 }
+
+// The player went to another window: the level opens its menu and waits there
+// (a menu already open stays open), as if the menu key had been pressed.
+inline bool IsAway(const sf::Event& event) {
+    return event.type == sf::Event::LostFocus;
+}

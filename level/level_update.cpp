@@ -217,7 +217,8 @@ void LevelScene::HandleEvent(sf::Event event) {
             LeaveShowing();
             return;
         }
-        if (!TakesOver(event)) {
+        // Away, the player is shown nothing more: the level waits where it is.
+        if (!TakesOver(event) && !IsAway(event)) {
             return;
         }
         showing.Stop();
@@ -229,7 +230,7 @@ void LevelScene::HandleEvent(sf::Event event) {
     }
 
     // The in-level menu opens and closes in every state.
-    if (IsMenuPress(event)) {
+    if (IsMenuPress(event) || (IsAway(event) && !menuOpen)) {
         menuOpen = !menuOpen;
     }
 
