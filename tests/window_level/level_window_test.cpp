@@ -305,6 +305,18 @@ class XServer {
         XSync(display, False);
     }
 
+    // Another program holding the keyboard for a moment (a desktop's
+    // shortcut): the window is told it lost the focus, yet it keeps it.
+    void GrabKeyboard() {
+        XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                      CurrentTime);
+        XSync(display, False);
+    }
+    void UngrabKeyboard() {
+        XUngrabKeyboard(display, CurrentTime);
+        XSync(display, False);
+    }
+
   private:
     void Focus(::Window to) {
         XSetInputFocus(display, to, RevertToPointerRoot, CurrentTime);
@@ -380,6 +392,19 @@ TEST_F(LevelAwayTest, FocusTakenOpensTheMenuAndTheLevelWaitsUntilItIsClosed) {
         Pass();
     }
     EXPECT_LT(Where().x, left.x - 0.5f);
+}
+
+TEST_F(LevelAwayTest, AKeyboardGrabElsewhereLeavesTheFocusAndTheLevelRunning) {
+    WalkRight();
+    x.GrabKeyboard();
+    for (int i = 0; i < 10; ++i) {
+        Pass();
+    }
+    x.UngrabKeyboard();
+    for (int i = 0; i < 10; ++i) {
+        Pass();
+    }
+    EXPECT_FALSE(levelScene.menuOpen);
 }
 
 // With the focus kept, the run in the window (every event the window has
