@@ -70,15 +70,19 @@ struct PlayerFolders {
     ScratchFolder scratch{"own-bindings"};
 };
 
-class OwnBindingsTest : public ::testing::TestWithParam<OwnCase> {
+// A table's test with the folders laid out; own: the player's level.input.
+template <typename Case>
+class WithPlayerFolders : public ::testing::TestWithParam<Case> {
   protected:
     PlayerFolders folders;
     ScratchFolder& scratch = folders.scratch;
+    const fs::path own = scratch.path / "config" / "glorble" / "level.input";
 };
+
+class OwnBindingsTest : public WithPlayerFolders<OwnCase> {};
 
 TEST_P(OwnBindingsTest, ReadInsteadOfTheShippedOneOrNamedAndSkipped) {
     const OwnCase& c = GetParam();
-    const fs::path own = scratch.path / "config" / "glorble" / "level.input";
     c.lay(own);
 
     std::ostringstream complaints;
@@ -176,15 +180,10 @@ const OwnFileCase kOwnFileCases[] = {
     {"Unreadable", "", true, {}, {kEscapeOpensTheMenu, kSpaceJumps, kLeftSteers}},
 };
 
-class OwnKeyFileTest : public ::testing::TestWithParam<OwnFileCase> {
-  protected:
-    PlayerFolders folders;
-    ScratchFolder& scratch = folders.scratch;
-};
+class OwnKeyFileTest : public WithPlayerFolders<OwnFileCase> {};
 
 TEST_P(OwnKeyFileTest, NamesEachProblemOnceAndKeepsTheShippedKeysElse) {
     const OwnFileCase& c = GetParam();
-    const fs::path own = scratch.path / "config" / "glorble" / "level.input";
     if (c.unreadable) {
         fs::create_directory(own);
     } else {

@@ -105,6 +105,16 @@ def run_bare(build, env, log, seconds, picture=False):
     return launch
 
 
+def end_game(game):
+    """Ends the game as a session's end would: SIGTERM, then a kill."""
+    game.send_signal(signal.SIGTERM)
+    try:
+        game.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        game.wait()
+
+
 def run_game_title(build, env, log, seconds):
     """The game as scripts/play.sh starts it, on its title menu."""
     env = dict(env, GLORBLE_FRAME_LOG=str(log))
@@ -115,12 +125,7 @@ def run_game_title(build, env, log, seconds):
         if wait_first_frame(log, game, 120):
             time.sleep(seconds)
     finally:
-        game.send_signal(signal.SIGTERM)
-        try:
-            game.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            game.kill()
-            game.wait()
+        end_game(game)
     return launch
 
 
@@ -156,12 +161,7 @@ def run_game_hidden(build, env, log, seconds):
         hidden = (process_cpu_seconds(game.pid) - cpu) / (time.monotonic() - start)
         return shown, hidden, len(read_frames(log)) - frames
     finally:
-        game.send_signal(signal.SIGTERM)
-        try:
-            game.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            game.kill()
-            game.wait()
+        end_game(game)
 
 
 def first_frame_ms(log, launch):
