@@ -147,24 +147,25 @@ def _step(x, y, n):
 def sign_climb():
     """Climb as it is done: walking into a wall keeps the floor, so first a
     jump beside the wall (Space) sticks the creature to it, then up (Up, W,
-    or the stick up) climbs."""
+    or the stick up) climbs. The wall stands on the right, as the pillar does
+    beside the sign in 01_01."""
     body = [
-        _wall(28, 44),
-        f'<rect x="72" y="194" width="110" height="12" rx="6" fill="{GRASS}" stroke="#2a5a1e" stroke-width="4"/>',
-        f'<g opacity="0.45">{pictures.creature(104, 172, 50, look=(-2, -3), rid="sc1")}</g>',
-        f'<path d="M104,140 L104,112" fill="none" stroke="{INK}" stroke-width="7" stroke-dasharray="10 9" stroke-linecap="round" opacity="0.6"/>',
-        _creature_on_wall(100, 100, 50, -1),
-        f'<g transform="translate(100,54)">{_arrow(-90, 16, 8)}</g>',
-        _step(146, 160, 1),
-        _step(146, 62, 2),
-        _divider(184),
-        _step(220, 160, 1),
-        _cap(250, 114, 130, 90, _space()),
-        _step(220, 72, 2),
-        _cap(250, 36, 72, 72, _arrow(-90, 22, 9)),
-        _cap(330, 36, 72, 72, _letter("W", 40)),
-        _divider(420),
-        _pad_with_arrows(540, 150, (-90,)),
+        _step(44, 160, 1),
+        _cap(74, 114, 130, 90, _space()),
+        _step(44, 72, 2),
+        _cap(74, 36, 72, 72, _arrow(-90, 22, 9)),
+        _cap(154, 36, 72, 72, _letter("W", 40)),
+        _divider(244),
+        _pad_with_arrows(364, 150, (-90,)),
+        _divider(484),
+        f'<rect x="482" y="194" width="110" height="12" rx="6" fill="{GRASS}" stroke="#2a5a1e" stroke-width="4"/>',
+        f'<g opacity="0.45">{pictures.creature(560, 172, 50, look=(2, -3), rid="sc1")}</g>',
+        f'<path d="M560,140 L560,112" fill="none" stroke="{INK}" stroke-width="7" stroke-dasharray="10 9" stroke-linecap="round" opacity="0.6"/>',
+        _creature_on_wall(564, 100, 50, 1),
+        f'<g transform="translate(564,54)">{_arrow(-90, 16, 8)}</g>',
+        _step(518, 160, 1),
+        _step(518, 62, 2),
+        _wall(592, 44),
     ]
     return _board(664, "".join(body))
 
