@@ -12,8 +12,8 @@ function(glorble_test_costs)
     else()
         # The package (35 s) goes first of all: two display tests wait for it.
         set(costs package 100 check_shipped_levels 99 bare_x_starts 91 level_forgiveness 88
-            window_level_alone 70 window_edit 61 window_levels 24 window_menu 14 edit_pack 14
-            perf_smoke 13)
+            window_level_alone 70 window_edit 61 window_level 29 window_levels 24 window_menu 14
+            edit_pack 14 perf_smoke 15)
     endif()
     while(costs)
         list(POP_FRONT costs name cost)

@@ -53,9 +53,24 @@ void InputBindings::FillKeyNames() {
 void InputBindings::Load(const std::string& path) {
     FillKeyNames();
     window.setMouseCursorVisible(false);
-    std::ifstream in(BindingFileFor(path));
-    if (in) {
-        Read(in);
+    const std::string own = BindingFileFor(path);
+    if (own == path) {
+        std::ifstream in(path);
+        if (in) {
+            Read(in);
+        }
+        return;
+    }
+    // The shipped file as always, then the player's own over what it bound.
+    InputBindings shipped;
+    shipped.keyNames = keyNames;
+    if (std::ifstream in(path); in) {
+        shipped.Read(in);
+    }
+    ReadOwnBindingsOver(own, keyNames, shipped.actions);
+    for (const auto& [action, codes] : shipped.actions) {
+        std::vector<std::int32_t>& bound = actions[action];
+        bound.insert(bound.end(), codes.begin(), codes.end());
     }
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 bool enabled = false;
 std::set<std::string> complainedAbout;
+std::set<std::string> checked;  // own files whose problems were named this run
 
 }  // namespace
 
@@ -51,4 +52,11 @@ std::string BindingFileFor(const std::string& path, std::ostream& complaints) {
                    << "\n";
     }
     return path;
+}
+
+void ReadOwnBindingsOver(const std::string& own, const KeyNameTable& keyNames, ActionTable& actions,
+                         std::ostream& problems) {
+    std::ifstream in(own);
+    const bool first = checked.insert(own).second;
+    ReadOwnBindings(in, own, keyNames, actions, first ? &problems : nullptr);
 }

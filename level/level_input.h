@@ -24,3 +24,12 @@ inline bool IsMenuPress(const sf::Event& event) {
     return inputBindings.IsActionPressed("exit", event) || IsJoystickButton(event, 7) ||
            IsJoystickButton(event, 1);
 }
+
+// The player went to another window: the level opens its menu and waits there
+// (a menu already open stays open), as if the menu key had been pressed. The
+// window is told of a keyboard grab as of a focus loss (a full-screen window
+// grabs it itself, a desktop's shortcut keys for a moment): the focus must
+// really be elsewhere.
+inline bool IsAway(const sf::Event& event) {
+    return event.type == sf::Event::LostFocus && !window.hasFocus();
+}

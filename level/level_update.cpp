@@ -167,10 +167,16 @@ void LevelScene::HandleEvent(sf::Event event) {
             LeaveShowing();
             return;
         }
-        if (!TakesOver(event)) {
+        // Away, the player is shown nothing more: the level waits where it is.
+        if (!TakesOver(event) && !IsAway(event)) {
             return;
         }
         showing.Stop();
+    }
+    // Away from the window, the level waits behind its menu.
+    if (IsAway(event)) {
+        menuOpen = true;
+        return;
     }
 
     Press(PressesOf(event));

@@ -15,10 +15,16 @@
 #include "shell/data_files.h"
 #include "shell/globals.h"
 #include "shell/scene.h"
+#include "shell/window_visibility.h"
 
 namespace {
 
 std::deque<sf::Event> injectedEvents;
+
+// Whether the window can be seen, and the pace of the passes that draw nothing.
+WindowVisibility windowVisibility;
+GameClock undrawnPace;
+constexpr float kFrameSeconds = 1.0f / 60.0f;  // a pass's share of the frame-rate limit
 
 void SetVolume(float volume) {
     soundCache.globalVolume = std::clamp(volume, 0.0f, 100.0f);
@@ -60,6 +66,7 @@ namespace {
 
 // What every newly created window needs again: create() resets all of it.
 void ConfigureWindow() {
+    windowVisibility.Watch(HeldDisplay(), window.getSystemHandle());
     SetWindowIcon();
     window.setVerticalSyncEnabled(true);
     window.setFramerateLimit(60);
@@ -181,6 +188,17 @@ void DrawPass(AppState& app) {
     if (!app.running) {
         return;
     }
+    // Nobody sees a minimised or covered window: the pass draws nothing and
+    // waits out its share of the frame-rate limit, which display() keeps
+    // otherwise, so the game goes on at its pace without spinning.
+    if (!windowVisibility.Shown()) {
+        const float wait = kFrameSeconds - undrawnPace.ElapsedSeconds();
+        if (wait > 0.0f) {
+            gametime::Sleep(wait);
+        }
+        undrawnPace.Restart();
+        return;
+    }
     // A clear writes all four samples of every pixel of the antialiased
     // window, which a software renderer pays for: a scene that paints every
     // pixel itself is not cleared first.
@@ -192,6 +210,7 @@ void DrawPass(AppState& app) {
         drawn->Draw();
     }
     window.display();
+    undrawnPace.Restart();
 }
 
 }  // namespace

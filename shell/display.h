@@ -16,6 +16,8 @@ class DisplayConnection {
     DisplayConnection(const DisplayConnection&) = delete;
     DisplayConnection& operator=(const DisplayConnection&) = delete;
     bool Open() const { return display != nullptr; }
+    // The Xlib Display, for watching the game's window on it; null when not open.
+    void* Native() const { return display; }
 
   private:
     void* display = nullptr;  // an Xlib Display

@@ -80,6 +80,10 @@ bool ReachDisplayAgain() {
     return windowHolder.Reach();
 }
 
+void* HeldDisplay() {
+    return windowHolder.reachable ? windowHolder.display->Native() : nullptr;
+}
+
 void DeferWindow() {
     windowDeferred = true;
 }

@@ -30,6 +30,9 @@ bool WindowAvailable();
 // the replay tool's stand-in): tried again, and the window built if it is
 // reached. What WindowAvailable says from then on.
 bool ReachDisplayAgain();
+// The connection that found the display, held for the whole run (an Xlib
+// Display); null without one.
+void* HeldDisplay();
 // Called before the globals are built, it leaves the window to BuildWindow
 // (StartUp calls it); any other program has its window built with them.
 void DeferWindow();

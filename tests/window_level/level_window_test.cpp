@@ -1,10 +1,12 @@
 // The level drawn in the real window: enter, draw, leave, enter again; the
-// screenshots are kept in the build folder to be looked at.
+// screenshots are kept in the build folder to be looked at. And the game
+// waiting while the player is away: the focus taken, the window hidden.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,11 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "input/key_state.h"
 #include "level/level_scene.h"
+#include "level/level_trace.h"
 #include "level/movement.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
 #include "shell/globals.h"
+#include "tests/shell/recording_scene.h"
+
+// Last: X11's headers define macros (None, Status, Bool) that clash with names
+// in other headers.
+#include <X11/Xlib.h>
 
 namespace fs = std::filesystem;
 
@@ -277,5 +286,181 @@ INSTANTIATE_TEST_SUITE_P(
                       CounterCase{"counter_two", {1, 3}, kCounterTwo},
                       CounterCase{"counter_five", {0, 1, 2, 3, 4}, kCounterFive}),
     [](const ::testing::TestParamInfo<CounterCase>& p) { return std::string(p.param.name); });
+
+// The focus and the window's mapping, changed on the X server as a window
+// manager or another program would.
+class XServer {
+  public:
+    XServer() : display(XOpenDisplay(nullptr)) {}
+    ~XServer() { XCloseDisplay(display); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    void FocusGame() { Focus(window.getSystemHandle()); }
+    void FocusElsewhere() { Focus(PointerRoot); }
+    void Hide() {
+        XUnmapWindow(display, window.getSystemHandle());
+        XSync(display, False);
+    }
+    void Show() {
+        XMapWindow(display, window.getSystemHandle());
+        XSync(display, False);
+    }
+
+    // Another program holding the keyboard for a moment (a desktop's
+    // shortcut): the window is told it lost the focus, yet it keeps it.
+    void GrabKeyboard() {
+        XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                      CurrentTime);
+        XSync(display, False);
+    }
+    void UngrabKeyboard() {
+        XUngrabKeyboard(display, CurrentTime);
+        XSync(display, False);
+    }
+
+  private:
+    void Focus(::Window to) {
+        XSetInputFocus(display, to, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
+    Display* display;
+};
+
+class LevelAwayTest : public LevelWindowTest {
+  protected:
+    void SetUp() override {
+        LevelWindowTest::SetUp();
+        fs::create_directories("Game");
+        fs::copy_file(fs::path(GLORBLE_SOURCE_DIR) / "data" / "Game" / "level.input",
+                      "Game/level.input");
+        x.FocusGame();
+        keyState.ReleaseAll();  // nothing held from an earlier test
+        sceneStack.Push(levelScene, "01/01_01.lvl", "Game/level.input");
+    }
+
+    // One pass of the main loop, its trace line folded into `hash`.
+    void Pass() {
+        gametime::Advance(kUpdateSeconds);
+        RunPass(appState);
+        hash = replay::HashTrace(hash, replay::TraceLine(levelScene, updates++));
+    }
+    void Press(sf::Keyboard::Key key) {
+        InjectEvent(KeyEvent(sf::Event::KeyPressed, key));
+        InjectEvent(KeyEvent(sf::Event::KeyReleased, key));
+    }
+    // Walks right for 40 passes, as the player would, focus kept.
+    void WalkRight() {
+        InjectEvent(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Right));
+        for (int i = 0; i < 40; ++i) {
+            Pass();
+        }
+    }
+    b2Vec2 Where() const { return levelScene.playerBody->GetPosition(); }
+
+    XServer x;
+    std::uint64_t hash = replay::kTraceHashStart;
+    int updates = 0;
+};
+
+TEST_F(LevelAwayTest, FocusTakenOpensTheMenuAndTheLevelWaitsUntilItIsClosed) {
+    WalkRight();
+    ASSERT_FALSE(levelScene.menuOpen);
+    ASSERT_GT(Where().x, 1.0f);  // it walked
+
+    x.FocusElsewhere();
+    for (int i = 0; i < 30 && !levelScene.menuOpen; ++i) {
+        Pass();
+    }
+    ASSERT_TRUE(levelScene.menuOpen);
+    const b2Vec2 left = Where();
+    for (int i = 0; i < 60; ++i) {
+        Pass();
+        ASSERT_EQ(Where(), left) << "pass " << i << " away";
+    }
+    // Back in the window: the menu waits for the player to close it.
+    x.FocusGame();
+    for (int i = 0; i < 30; ++i) {
+        Pass();
+        ASSERT_EQ(Where(), left) << "pass " << i << " back";
+    }
+    EXPECT_TRUE(levelScene.menuOpen);
+    Press(sf::Keyboard::Escape);
+    Pass();
+    EXPECT_FALSE(levelScene.menuOpen);
+    // The keys held when the focus went are up; pressed again, it walks on.
+    InjectEvent(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Left));
+    for (int i = 0; i < 20; ++i) {
+        Pass();
+    }
+    EXPECT_LT(Where().x, left.x - 0.5f);
+}
+
+TEST_F(LevelAwayTest, AKeyboardGrabElsewhereLeavesTheFocusAndTheLevelRunning) {
+    WalkRight();
+    x.GrabKeyboard();
+    for (int i = 0; i < 10; ++i) {
+        Pass();
+    }
+    x.UngrabKeyboard();
+    for (int i = 0; i < 10; ++i) {
+        Pass();
+    }
+    EXPECT_FALSE(levelScene.menuOpen);
+}
+
+// With the focus kept, the run in the window (every event the window has
+// taken) goes exactly as one that never looks at the window's events.
+TEST_F(LevelAwayTest, FocusKeptRunsAsARunThatIgnoresTheWindow) {
+    WalkRight();
+    const std::uint64_t inWindow = hash;
+    const b2Vec2 walked = Where();
+
+    levelScene.Exit();
+    levelScene.Enter("01/01_01.lvl", "Game/level.input");
+    keyState.ReleaseAll();
+    hash = replay::kTraceHashStart;
+    updates = 0;
+    InjectEvent(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Right));
+    for (int i = 0; i < 40; ++i) {
+        for (sf::Event ignored; window.pollEvent(ignored);) {
+        }
+        gametime::Advance(kUpdateSeconds);
+        UpdatePass(appState);
+        hash = replay::HashTrace(hash, replay::TraceLine(levelScene, updates++));
+    }
+    EXPECT_EQ(hash, inWindow);
+    EXPECT_EQ(Where(), walked);
+}
+
+// A hidden window is not drawn, and the loop keeps the frame's pace without
+// it: on the simulated clock each undrawn pass waits out a sixtieth of a
+// second.
+TEST_F(LevelWindowTest, HiddenWindowIsNotDrawnAndKeepsThePace) {
+    std::vector<std::string> log;
+    RecordingScene scene("hidden", &log);
+    sceneStack.Push(scene, "", "");
+    XServer x;
+    auto draws = [&log] { return std::count(log.begin(), log.end(), "hidden.Draw"); };
+    auto passes = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            RunPass(appState);
+        }
+    };
+    passes(3);
+    EXPECT_EQ(draws(), 3);
+
+    x.Hide();
+    passes(2);  // the unmapping arrives
+    const std::ptrdiff_t before = draws();
+    const double start = gametime::Now();
+    passes(60);
+    EXPECT_EQ(draws(), before);
+    EXPECT_NEAR(gametime::Now() - start, 1.0, 0.01);
+
+    x.Show();
+    passes(3);
+    EXPECT_EQ(draws(), before + 3);
+    sceneStack.Reset();
+}
 
 }  // namespace

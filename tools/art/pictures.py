@@ -366,10 +366,38 @@ def endgame(data):
 # ---------------------------------------------------------------- title menu
 
 
+# Every control of the game, as the panel's card lists them: what it does,
+# its keys (the shipped level.input, and the game's own keys no binding file
+# can change), its pad buttons (SFML numbers 0 A, 1 B, 6 Back, 7 Start).
+CONTROLS = [
+    ("steer, climb", ["\u2190 \u2192 \u2191 \u2193", "W A S D"], "stick"),
+    ("jump", ["Space"], "A"),
+    ("menu", ["Esc"], "B / Start"),
+    ("leave", ["Enter"], "A"),
+    ("show me how", ["F1"], "Back"),
+    ("full screen", ["F"], ""),
+    ("volume", ["[", "]"], ""),
+    ("speed", ["PgDn", "PgUp"], ""),
+]
+
+
+def _key_cap(x, y, label, size, fill="#ffffff"):
+    """A small key cap with its top-left at (x, y); returns (svg, width)."""
+    w = max(size * 1.25, size * 0.64 * len(label) + size * 0.9)
+    h = size * 1.3
+    return (
+        f'<rect x="{x:.1f}" y="{y:.1f}" width="{w:.1f}" height="{h:.1f}" rx="{size * 0.3:.1f}" '
+        f'fill="{fill}" stroke="{svg.rgb(INK)}" stroke-width="4"/>'
+        + svg.text(x + w / 2, y + h * 0.74, label, size, svg.rgb(INK)),
+        w,
+    )
+
+
 def menu_panel(data):
     """The menu panel: in a level (drawn at 0.75 in window pixels) Esc goes
     back to the game and Enter leaves the level; on the title screen (at 1.8)
-    Esc goes back to the chapter pages and Enter leaves the game."""
+    Esc goes back to the chapter pages and Enter leaves the game. Below, a card
+    of every control; its text is 27 px, 48 world px on the title screen."""
     W, H = 860, 560
     defs = (
         '<linearGradient id="card" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fffaf0"/>'
@@ -378,20 +406,40 @@ def menu_panel(data):
     out = [
         f'<rect x="14" y="20" width="{W - 28}" height="{H - 34}" rx="56" fill="#000" opacity="0.2"/>',
         f'<rect x="10" y="8" width="{W - 20}" height="{H - 28}" rx="56" fill="url(#card)" stroke="{svg.rgb(PURPLE_DARK)}" stroke-width="10"/>',
-        f'<rect x="34" y="32" width="{W - 68}" height="{H - 76}" rx="40" fill="none" stroke="{svg.rgb(PURPLE)}" stroke-opacity="0.35" stroke-width="4" stroke-dasharray="14 10"/>',
-        svg.outlined_text(W / 2, 140, "Leave?", 96, "#ffffff", svg.rgb(PURPLE_DARK), 18),
+        svg.outlined_text(W / 2, 96, "Leave?", 80, "#ffffff", svg.rgb(PURPLE_DARK), 16),
     ]
-    rows = [("Esc", "back", (84, 160, 210)), ("Enter", "leave", (232, 120, 110))]
-    for i, (key, what, col) in enumerate(rows):
-        y = 280 + 125 * i
+    # Esc and Enter, as before, in one row.
+    for x, key, what, col in ((140, "Esc", "back", (84, 160, 210)), (450, "Enter", "leave", (232, 120, 110))):
+        w = 54 + 21 * len(key)
         out.append(
-            f'<rect x="120" y="{y - 50}" width="250" height="84" rx="20" fill="{svg.rgb(col)}" stroke="{svg.rgb(svg.darker(col, 0.55))}" stroke-width="6"/>'
+            f'<rect x="{x}" y="124" width="{w}" height="56" rx="16" fill="{svg.rgb(col)}" stroke="{svg.rgb(svg.darker(col, 0.55))}" stroke-width="5"/>'
         )
-        out.append(f'<rect x="130" y="{y - 44}" width="230" height="30" rx="14" fill="#fff" opacity="0.25"/>')
-        out.append(svg.text(245, y + 10, key, 58, "#ffffff"))
-        out.append(svg.text(400, y + 10, "\u2014  " + what, 60, svg.rgb(INK), anchor="start"))
-    out.append(creature(755, 462, 96, look=(-4, -2), rid="mc"))
-    out.append(friend(92, 120, 30, rid="mf"))
+        out.append(svg.text(x + w / 2, 164, key, 36, "#ffffff"))
+        out.append(svg.text(x + w + 14, 164, "\u2014 " + what, 36, svg.rgb(INK), anchor="start"))
+    # The card: what, keys, pad; one control a row.
+    top, row, size = 200, 37, 27
+    out.append(
+        f'<rect x="40" y="{top}" width="{W - 80}" height="{row * len(CONTROLS) + 22}" rx="26" fill="#ffffff" fill-opacity="0.7" '
+        f'stroke="{svg.rgb(PURPLE)}" stroke-opacity="0.45" stroke-width="4"/>'
+    )
+    out.append(f'<path d="M574,{top + 12} L574,{top + row * len(CONTROLS) + 10}" stroke="{svg.rgb(PURPLE)}" stroke-opacity="0.3" stroke-width="3"/>')
+    for i, (what, keys, pad) in enumerate(CONTROLS):
+        y = top + 11 + row * i
+        out.append(svg.text(238, y + 27, what, size, svg.rgb(INK), weight="normal", anchor="end"))
+        x = 254
+        for key in keys:
+            cap, w = _key_cap(x, y + 1, key, 24)
+            out.append(cap)
+            x += w + 6
+        if pad:
+            cap, _ = _key_cap(594, y + 1, pad, 24, fill="#e4e0ea")
+            out.append(cap)
+    # The pad whose buttons the right column names, in the room below them.
+    import signs  # signs draws with this module's creature: imported late
+
+    out.append(f'<g transform="translate(700,462) scale(0.62) translate(-700,-462)">{signs.pad(700, 462, "none")}</g>')
+    out.append(creature(760, 92, 84, look=(-4, 2), rid="mc"))
+    out.append(friend(96, 84, 30, rid="mf"))
     svg.render(svg.document(W, H, "".join(out), defs), os.path.join(data, "menu", "menu-menu.png"))
 
 

@@ -60,7 +60,7 @@ def _space():
     return f'<path d="M-46,-10 L-46,14 L46,14 L46,-10" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>'
 
 
-def _pad(cx, cy, lit):
+def pad(cx, cy, lit):
     """A game pad 210x130 centred at (cx, cy); `lit` is "stick" or "button":
     the part that does the sign's job is bright, the rest grey."""
     grey, dark, bright = "#b8b4c0", "#4a4656", "#ffd23a"
@@ -90,7 +90,7 @@ def _pad(cx, cy, lit):
 
 def _pad_with_arrows(cx, cy, angles):
     """The pad with its stick lit and arrows beside it showing which way."""
-    out = [_pad(cx, cy, "stick")]
+    out = [pad(cx, cy, "stick")]
     for a in angles:
         if a == 180:
             out.append(f'<g transform="translate({cx - 52},{cy - 78})">{_arrow(180, 22, 9)}</g>')
@@ -103,7 +103,7 @@ def _pad_with_arrows(cx, cy, angles):
 
 def _lit_button(cx, cy):
     """The pad with its first button lit and a spark of motion above it."""
-    return _pad(cx, cy, "button") + f'<g transform="translate({cx + 52},{cy - 80})">{_arrow(-90, 20, 9)}</g>'
+    return pad(cx, cy, "button") + f'<g transform="translate({cx + 52},{cy - 80})">{_arrow(-90, 20, 9)}</g>'
 
 
 def _divider(x):
@@ -136,19 +136,38 @@ def _creature_on_wall(x, y, w, side):
     return pictures.creature(x, y, w, look=(side * -3, -3), rid="s%d" % int(x))
 
 
+def _step(x, y, n):
+    """A small round badge with the step's number."""
+    return (
+        f'<circle cx="{x}" cy="{y}" r="19" fill="{GRASS}" stroke="{EDGE}" stroke-width="5"/>'
+        + svg.text(x, y + 10, str(n), 28, INK)
+    )
+
+
 def sign_climb():
-    """Climb: against a wall, ↑ (W) or the stick up."""
+    """Climb as it is done: walking into a wall keeps the floor, so first a
+    jump beside the wall (Space) sticks the creature to it, then up (Up, W,
+    or the stick up) climbs. The wall stands on the right, as the pillar does
+    beside the sign in 01_01."""
     body = [
-        _wall(28, 44),
-        _creature_on_wall(112, 150, 74, -1),
-        f'<g transform="translate(112,84)">{_arrow(-90, 22, 9)}</g>',
-        _divider(176),
-        _cap(200, 46, 96, 96, _arrow(-90)),
-        _cap(210, 146, 76, 76, _letter("W", 48)),
-        _divider(322),
-        _pad_with_arrows(448, 150, (-90,)),
+        _step(44, 160, 1),
+        _cap(74, 114, 130, 90, _space()),
+        _step(44, 72, 2),
+        _cap(74, 36, 72, 72, _arrow(-90, 22, 9)),
+        _cap(154, 36, 72, 72, _letter("W", 40)),
+        _divider(244),
+        _pad_with_arrows(364, 150, (-90,)),
+        _divider(484),
+        f'<rect x="482" y="194" width="110" height="12" rx="6" fill="{GRASS}" stroke="#2a5a1e" stroke-width="4"/>',
+        f'<g opacity="0.45">{pictures.creature(560, 172, 50, look=(2, -3), rid="sc1")}</g>',
+        f'<path d="M560,140 L560,112" fill="none" stroke="{INK}" stroke-width="7" stroke-dasharray="10 9" stroke-linecap="round" opacity="0.6"/>',
+        _creature_on_wall(564, 100, 50, 1),
+        f'<g transform="translate(564,54)">{_arrow(-90, 16, 8)}</g>',
+        _step(518, 160, 1),
+        _step(518, 62, 2),
+        _wall(592, 44),
     ]
-    return _board(570, "".join(body))
+    return _board(664, "".join(body))
 
 
 def sign_jump():
@@ -191,7 +210,7 @@ def sign_menu():
     body = [
         _cap(30, 80, 120, 100, _letter("Esc", 46)),
         _divider(174),
-        _pad(300, 140, "menu"),
+        pad(300, 140, "menu"),
         f'<g transform="translate(430,126)">{_arrow(0, 18, 9)}</g>',
         panel,
     ]

@@ -12,6 +12,7 @@
 #include "level/movement.h"
 #include "level/reach.h"
 #include "shell/progress.h"
+#include "tools/check/ground_past_bounds.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ class Checker {
             }
         }
         OutsideBounds();
+        WarnGroundPastBounds(ground, bounds, problems);
         Buried();
         Reach(text);
     }

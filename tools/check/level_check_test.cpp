@@ -32,7 +32,8 @@ const std::vector<std::string> kClean = {
 };
 
 // The kinds of problem these rules give, by a phrase of each.
-const char* const kPhrases[] = {"solid ground", "outside the level bounds", "out of reach"};
+const char* const kPhrases[] = {"solid ground", "outside the level bounds", "out of reach",
+                                "past the level bounds"};
 
 struct Found {
     int line;
@@ -128,9 +129,57 @@ INSTANTIATE_TEST_SUITE_P(
                   "rotater 0 c.png -4 -7 1 0 4 5 r_point -1 -0.2 r_point 1 -0.2 r_point 1 0.2 "
                   "r_point -1 0.2",
                   true, "reaches outside the level bounds"},
+        PlaceCase{"floor_past_the_bounds", 10,
+                  "polygon 0 11.5 4 point -8 -0.5 point 8 -0.5 point 8 0.5 point -8 0.5", false,
+                  "past the level bounds"},
         PlaceCase{"friend_high_above", 6, "collectible 3 -5", false, "out of reach"},
         PlaceCase{"goal_high_above", 2, "goal 6 -5", false, "out of reach"}),
     [](const ::testing::TestParamInfo<PlaceCase>& p) { return std::string(p.param.name); });
+
+// Ground past the bounds (x and y from -10 to 10), set in place of the hazard:
+// a face turned toward the level warns when the creature would pop before its
+// core (0.4 m, and the 0.01 m skin) rests on it: its centre 0.41 m past them.
+struct PastCase {
+    const char* name;
+    const char* polygon;
+    bool warned;
+};
+
+class LevelCheckGroundPastBounds : public ::testing::TestWithParam<PastCase> {};
+
+TEST_P(LevelCheckGroundPastBounds, WarnsOfFacesTheCreatureNeverTouches) {
+    std::vector<std::string> lines = kClean;
+    lines[9] = GetParam().polygon;
+    int warnings = 0;
+    for (const Found& f : Check(Join(lines))) {
+        if (f.what.find("past the level bounds") != std::string::npos) {
+            EXPECT_EQ(f.line, 10);
+            EXPECT_FALSE(f.error);
+            ++warnings;
+        }
+    }
+    EXPECT_EQ(warnings, GetParam().warned ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelCheckGroundPastBounds,
+    ::testing::Values(
+        // Its top at 10.8: resting on it, the centre is 0.39 m out: still alive.
+        PastCase{"floor_still_reached",
+                 "polygon 0 11.3 4 point -8 -0.5 point 8 -0.5 point 8 0.5 point -8 0.5", false},
+        PastCase{"floor_just_past",
+                 "polygon 0 11.4 4 point -8 -0.5 point 8 -0.5 point 8 0.5 point -8 0.5", true},
+        PastCase{"ceiling_above",
+                 "polygon 0 -11.5 4 point -8 -0.5 point 8 -0.5 point 8 0.5 point -8 0.5", true},
+        PastCase{"wall_beside",
+                 "polygon 11.5 0 4 point -0.5 -8 point 0.5 -8 point 0.5 8 point -0.5 8", true},
+        // A cliff face running on down past the bounds faces across, not at them.
+        PastCase{"cliff_going_down",
+                 "polygon -9 14 4 point -1 -10 point 1 -10 point 1 10 point -1 10", false},
+        // Out of sight: 9 m below the bounds.
+        PastCase{"floor_out_of_sight",
+                 "polygon 0 19.5 4 point -8 -0.5 point 8 -0.5 point 8 0.5 point -8 0.5", false}),
+    [](const ::testing::TestParamInfo<PastCase>& p) { return std::string(p.param.name); });
 
 // A step 2 m high (top at y 0, its edge at x 0) above a lower floor; a friend
 // over the lower floor, 2.7 m across from the step's edge and 2.1 m above its

@@ -58,6 +58,15 @@ TEST(LevelChecks, EveryProblemIsListedAtItsSourceLineAndPlaced) {
          {{"outside the level bounds", 10, 1}},
          true,
          {13, -12}},
+        {"ground past the bounds (checker): at the box's source line",
+         Replaced(level, "box 32 -24 48 3.5
+", "box 32 -24 48 3.5
+box 5 -12 25 -10
+"),
+         {{"past the level bounds", 8, 1}},
+         true,
+         {
+        15, -11}},
         {"four friends (builder): at the last friend",
          Replaced(level, "friend 13 3\n", ""),
          {{"4 friends", 12, 1}},

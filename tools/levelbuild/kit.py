@@ -59,7 +59,7 @@ SIZES = {
     "tuft": (200, 70),
     # Chapter 1's control signs (tools/art/signs.py), placed by the levels.
     "sign-steer": (540, 350),
-    "sign-climb": (570, 350),
+    "sign-climb": (664, 350),
     "sign-jump": (680, 350),
     "sign-wall-jump": (580, 350),
     "sign-menu": (660, 350),

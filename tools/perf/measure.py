@@ -15,7 +15,11 @@ null driver and the frame probe preloaded into every program:
    ended with SIGTERM;
 3. a play-through in glorble-replay --realtime: the title menu, then each
    level driven by its shipped replay with full drawing for SECONDS, back to
-   the title menu between levels.
+   the title menu between levels;
+4. the game on its title menu again, shown for SECONDS and then hidden
+   (its window unmapped, as a minimised window is) for SECONDS: its CPU time
+   per second in each, read from /proc, and the frames it showed while hidden
+   (none is right).
 
 It prints a markdown table, one row per scene: frames per second (median over
 1-second windows), CPU time per frame (mean, all threads), the 99th
@@ -101,6 +105,16 @@ def run_bare(build, env, log, seconds, picture=False):
     return launch
 
 
+def end_game(game):
+    """Ends the game as a session's end would: SIGTERM, then a kill."""
+    game.send_signal(signal.SIGTERM)
+    try:
+        game.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        game.wait()
+
+
 def run_game_title(build, env, log, seconds):
     """The game as scripts/play.sh starts it, on its title menu."""
     env = dict(env, GLORBLE_FRAME_LOG=str(log))
@@ -111,13 +125,43 @@ def run_game_title(build, env, log, seconds):
         if wait_first_frame(log, game, 120):
             time.sleep(seconds)
     finally:
-        game.send_signal(signal.SIGTERM)
-        try:
-            game.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            game.kill()
-            game.wait()
+        end_game(game)
     return launch
+
+
+def process_cpu_seconds(pid):
+    """CPU time of a process so far, all its threads."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rpartition(")")[2].split()
+    # utime and stime are the 14th and 15th fields; the 3rd follows the name.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def run_game_hidden(build, env, log, seconds):
+    """The game on its title menu, shown and then hidden: CPU seconds per
+    second in each, and the frames shown while hidden."""
+    env = dict(env, GLORBLE_FRAME_LOG=str(log))
+    game = subprocess.Popen([str(build / "glorble")], cwd=build / "data", env=env,
+                            stderr=subprocess.DEVNULL)
+    try:
+        if not wait_first_frame(log, game, 120):
+            return None
+        time.sleep(1.0)  # past the start's decoding
+        start, cpu = time.monotonic(), process_cpu_seconds(game.pid)
+        time.sleep(seconds)
+        shown = (process_cpu_seconds(game.pid) - cpu) / (time.monotonic() - start)
+        found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Glorble"],
+                               env=env, stdout=subprocess.PIPE, text=True, timeout=30)
+        for window in found.stdout.split():
+            subprocess.run(["xdotool", "windowunmap", "--sync", window], env=env, timeout=30)
+        time.sleep(0.5)
+        frames = len(read_frames(log))
+        start, cpu = time.monotonic(), process_cpu_seconds(game.pid)
+        time.sleep(seconds)
+        hidden = (process_cpu_seconds(game.pid) - cpu) / (time.monotonic() - start)
+        return shown, hidden, len(read_frames(log)) - frames
+    finally:
+        end_game(game)
 
 
 def first_frame_ms(log, launch):
@@ -326,6 +370,7 @@ def main():
             starts = run_starts(build, env, folder, args.starts)
             problems = run_play_through(build, env, folder / "play.log", folder / "marks.txt",
                                         args.levels, args.seconds, args.title_seconds)
+            hidden = run_game_hidden(build, env, folder / "hidden.log", args.seconds)
             run_bare(build, env, folder / "bare-after.log", args.seconds)
             run_bare(build, env, folder / "picture-after.log", args.seconds, picture=True)
         finally:
@@ -390,6 +435,11 @@ def main():
         highest = max(s.rss_median() for s in between[1:])
         print(f"- RSS on the title: {first:.1f} MiB before any level, {last:.1f} MiB after "
               f"leaving the last, at most {highest:.1f} MiB between levels")
+    if hidden is not None:
+        shown_cpu, hidden_cpu, hidden_frames = hidden
+        print(f"- title hidden (window unmapped): {hidden_cpu * 1000.0:.0f} CPU ms/s against "
+              f"{shown_cpu * 1000.0:.0f} shown ({hidden_cpu / shown_cpu:.3f}x), "
+              f"{hidden_frames} frames shown while hidden")
     print(f"- run took {time.monotonic() - began:.0f} s")
     for line in problems:
         print(f"- {line}")

@@ -23,4 +23,8 @@ endif()
 if(NOT out MATCHES "peak RSS ${number} MiB")
     message(FATAL_ERROR "no play-through memory line:\n${out}")
 endif()
+# Hidden, the game draws nothing at all.
+if(NOT out MATCHES "title hidden \\(window unmapped\\): [0-9]+ CPU ms/s against [0-9]+ shown \\(${number}x\\), 0 frames shown while hidden")
+    message(FATAL_ERROR "no hidden-window line, or frames shown while hidden:\n${out}")
+endif()
 message(STATUS "${out}")
