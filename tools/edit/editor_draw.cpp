@@ -344,6 +344,7 @@ void Editor::DrawReach(sf::RenderTarget& t) const {
     Paths(t, r.jumps, w, sf::Color(80, 200, 255, 200));
     Paths(t, r.stepOffs, w, sf::Color(255, 160, 60, 220));
     Paths(t, r.airJumps, w, sf::Color(200, 120, 255, 200));
+    Paths(t, r.tight, Pixels(3.0f), kProblem);
     for (const Vec& p : r.landings) {
         Ring(t, p, Pixels(3.0f), w, sf::Color(255, 255, 255, 160));
     }
