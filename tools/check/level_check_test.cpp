@@ -171,18 +171,18 @@ TEST(LevelCheckReach, FriendAcrossFromAStepIsOutOfReachAndWarned) {
 }
 
 // A floor with a pit 3.5 m wide (x 7 to 10.5, top at y 3.5) and a hazard in
-// it, as the editor's guide once cut into the first level, and a friend
-// (line 4) placed by each case.
+// it, as the editor's guide once cut into the first level (kept small, so that
+// the reach explores it quickly), and a friend (line 4) placed by each case.
 std::string Pit(const std::string& friendAt) {
     return "spawn 4.8 3.1\n"
            "goal 20 3\n"
-           "level -10 -10 30 -10 30 10 -10 10\n"
+           "level 0 -6 22 -6 22 8 0 8\n"
            "collectible " +
            friendAt +
            "\n"
            "collectible 13 3\ncollectible 14 3\ncollectible 15 3\ncollectible 16 3\n"
-           "polygon -1.5 6.5 4 point -8.5 -3 point 8.5 -3 point 8.5 3 point -8.5 3\n"
-           "polygon 20.25 6.5 4 point -9.75 -3 point 9.75 -3 point 9.75 3 point -9.75 3\n"
+           "polygon 3 6.5 4 point -4 -3 point 4 -3 point 4 3 point -4 3\n"
+           "polygon 16.25 6.5 4 point -5.75 -3 point 5.75 -3 point 5.75 3 point -5.75 3\n"
            "obstacle spikes.png 8.75 5 1 0 4 64 64\n";
 }
 
@@ -228,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelCheckWindow,
                          });
 
 // The arcs from the spawn over the guide's pit: the walk right's jump off the
-// turning edge reaches the friend in a 2-update window; the jump off the edge
-// with Up and Right held, parked there, in a forgiving one.
+// turning edge reaches the friend in a window of a few updates; the jump off
+// the edge with Up and Right held, parked there, in a forgiving one.
 TEST(LevelReachWindow, ArcsOverThePitCarryTheirWindows) {
     const std::string level = Pit("8.75 1.5");
     LevelReach reach(level);
