@@ -7,6 +7,9 @@
 // with the speed it had and a jump in mid-air after it, under the level's
 // gravity, with the shuttles moving as they do. An arc ends where the
 // creature meets ground. Whatever the game's movement does, this does.
+// A move that touches a friend or the goal is played again with its jump a
+// few updates earlier and later (reach_window.cpp): a path a person can
+// follow forgives a few updates; a trick does not.
 //
 // It plays on the one level scene: no level may be running meanwhile.
 #include <box2d/b2_math.h>
