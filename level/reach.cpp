@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kSettleUpdates = 300;  // a fall longer than this never lands
-constexpr int kWalkUpdates = 240;    // one walk's length: 18 m on the flat
 constexpr int kArcUpdates = 300;     // an arc longer than this never lands
 constexpr int kStuckUpdates = 20;    // a walk that moved less than kStuck in these has ended
 constexpr float kStuck = 0.05f;      // metres
@@ -197,6 +196,7 @@ void LevelReach::Update(b2Vec2 held) {
     if (watch) {
         watch(at, walking && moving && s.onSurface && !s.jumping && steady >= kSteadyUpdates);
     }
+    Note(at);
 }
 
 // The creature put down as a level's start puts it, on a body of its own,
@@ -221,6 +221,7 @@ bool LevelReach::Settle(b2Vec2 from) {
     s.lastPlatform = nullptr;
     s.pendingFriends.clear();
     s.ResetLevelObjects();
+    move = Move{};
     return Rest();
 }
 
@@ -264,13 +265,20 @@ void LevelReach::Keep(ReachArc arc, std::vector<ReachArc>* arcs) {
     if (landed && rests != nullptr && Rest()) {
         rests->push_back(Take());
     }
+    // The touches of this move were made by this arc.
+    for (Touch& t : touches) {
+        if (t.arc < 0 && t.move == move) {
+            t.arc = static_cast<int>(arcs->size()) - 1;
+        }
+    }
 }
 
 void LevelReach::Walk(const Moment& start, b2Vec2 held, std::vector<ReachArc>* arcs) {
     LevelScene& s = levelScene;
     Put(start);
+    move = Move{Move::kUntimed, held, 0};
     b2Vec2 before = s.playerBody->GetPosition();
-    for (int i = 1; i <= kWalkUpdates; ++i) {
+    for (int i = 1; i <= kReachWalkUpdates; ++i) {
         walking = true;
         Update(held);
         walking = false;
@@ -282,11 +290,14 @@ void LevelReach::Walk(const Moment& start, b2Vec2 held, std::vector<ReachArc>* a
             ReachArc fall;
             fall.kind = ArcKind::StepOff;
             fall.centre.push_back(s.playerBody->GetPosition());
+            move = Move{Move::kStepOff, held, 0};
             for (int d = 0; d < kArcUpdates; ++d) {
                 if (d % kReachBranchUpdates == 0) {
                     const Moment m = Take();
                     if (s.Jump()) {
+                        move = Move{Move::kAirJump, held, d};
                         Keep(Arc(ArcKind::AirJump, held), arcs);
+                        move = Move{Move::kStepOff, held, 0};
                     }
                     Put(m);
                 }
@@ -306,7 +317,9 @@ void LevelReach::Walk(const Moment& start, b2Vec2 held, std::vector<ReachArc>* a
         if (i % kReachBranchUpdates == 0) {
             const Moment m = Take();
             if (s.Jump()) {
+                move = Move{Move::kWalkJump, held, i};
                 Keep(Arc(ArcKind::Jump, held), arcs);
+                move = Move{Move::kUntimed, held, 0};
             }
             Put(m);
         }
@@ -320,6 +333,7 @@ void LevelReach::Walk(const Moment& start, b2Vec2 held, std::vector<ReachArc>* a
     }
     // A walk longer than this goes on from where it got to, though it has
     // walked there.
+    move = Move{};
     if (rests != nullptr && Rest()) {
         rests->push_back(Take());
         rests->back().onward = true;
@@ -331,6 +345,7 @@ std::vector<ReachArc> LevelReach::ArcsFromRest(const Moment& rest) {
     std::vector<ReachArc> arcs;
     Put(rest);
     if (s.Jump()) {
+        move = Move{Move::kRestJump, b2Vec2(0.0f, 0.0f), 0};
         Keep(Arc(ArcKind::Jump, b2Vec2(0.0f, 0.0f)), &arcs);
     }
     for (b2Vec2 held : kWalks) {
@@ -339,7 +354,8 @@ std::vector<ReachArc> LevelReach::ArcsFromRest(const Moment& rest) {
     return arcs;
 }
 
-std::vector<ReachArc> LevelReach::ArcsFrom(b2Vec2 from, b2Vec2* rest) {
+std::vector<ReachArc> LevelReach::ArcsFrom(b2Vec2 from, b2Vec2* rest,
+                                           const std::vector<ReachTarget>* targets) {
     if (!ready) {
         return {};
     }
@@ -350,23 +366,45 @@ std::vector<ReachArc> LevelReach::ArcsFrom(b2Vec2 from, b2Vec2* rest) {
     if (!resting) {
         return {};
     }
-    return ArcsFromRest(Take());
+    const Moment here = Take();
+    aims = targets;
+    touches.clear();
+    std::vector<ReachArc> arcs = ArcsFromRest(here);
+    const std::vector<Touch> made = std::move(touches);
+    for (const Touch& t : made) {
+        if (t.arc >= 0) {
+            int& narrowest = arcs[static_cast<std::size_t>(t.arc)].window;
+            const int w = Window(here, t.move, t.target);
+            narrowest = narrowest < 0 ? w : std::min(narrowest, w);
+        }
+    }
+    aims = nullptr;
+    touches.clear();
+    return arcs;
 }
 
 std::vector<bool> LevelReach::Touched(const std::vector<ReachTarget>& targets, int maxStands,
-                                      bool* complete, const std::atomic<bool>* stop) {
+                                      bool* complete, const std::atomic<bool>* stop,
+                                      std::vector<int>* windows) {
     *complete = false;
     std::vector<bool> touched(targets.size(), false);
     if (!ready) {
         return touched;
     }
     std::size_t left = targets.size();
+    // With windows: the targets still without a forgiving move.
+    std::size_t unproven = windows != nullptr ? targets.size() : 0;
+    if (windows != nullptr) {
+        windows->assign(targets.size(), -1);
+        aims = &targets;
+        touches.clear();
+    }
     // Places walked over are explored by the jumps tried on the way; places
     // queued are still to be.
     std::set<Place> explored, queued;
     watch = [&](b2Vec2 at, bool walked) {
         for (std::size_t i = 0; i < targets.size(); ++i) {
-            if (!touched[i] && (at - targets[i].at).Length() < targets[i].radius) {
+            if (!touched[i] && targets[i].TouchedFrom(at)) {
                 touched[i] = true;
                 --left;
             }
@@ -378,12 +416,13 @@ std::vector<bool> LevelReach::Touched(const std::vector<ReachTarget>& targets, i
     std::vector<Moment> queue;
     if (Settle(spawn)) {
         queue.push_back(Take());
+        Measure(queue.back(), windows, &unproven);
     }
     std::vector<Moment> found;
     rests = &found;
     int stands = 0;
     std::size_t next = 0;
-    for (; next < queue.size() && left > 0 && stands < maxStands; ++next) {
+    for (; next < queue.size() && (left > 0 || unproven > 0) && stands < maxStands; ++next) {
         if (stop != nullptr && stop->load()) {
             break;
         }
@@ -396,6 +435,7 @@ std::vector<bool> LevelReach::Touched(const std::vector<ReachTarget>& targets, i
         explored.insert(place);
         found.clear();
         ArcsFromRest(here);
+        Measure(here, windows, &unproven);
         for (const Moment& m : found) {
             const Place there = PlaceOf(m.position, m.groundNormal);
             if ((m.onward || explored.count(there) == 0) && queued.insert(there).second) {
@@ -405,6 +445,8 @@ std::vector<bool> LevelReach::Touched(const std::vector<ReachTarget>& targets, i
     }
     rests = nullptr;
     watch = nullptr;
-    *complete = left == 0 || next >= queue.size();
+    aims = nullptr;
+    touches.clear();
+    *complete = (left == 0 && unproven == 0) || next >= queue.size();
     return touched;
 }

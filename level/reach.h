@@ -7,6 +7,9 @@
 // with the speed it had and a jump in mid-air after it, under the level's
 // gravity, with the shuttles moving as they do. An arc ends where the
 // creature meets ground. Whatever the game's movement does, this does.
+// A move that touches a friend or the goal is played again with its jump a
+// few updates earlier and later (reach_window.cpp): a path a person can
+// follow forgives a few updates; a trick does not.
 //
 // It plays on the one level scene: no level may be running meanwhile.
 #include <box2d/b2_math.h>
@@ -16,6 +19,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "level/forgiving.h"
 
 class b2Body;
 
@@ -31,10 +36,18 @@ struct ReachArc {
     // the arc ends.
     std::vector<b2Vec2> centre;
     bool landed = false;  // it ended meeting ground (not popped, out, or out of time)
+    // When targets were given: the timing window of the arc's move for the
+    // targets it touches (the narrowest of them), in updates, at most
+    // kForgivingWindow; -1 when it touches none.
+    int window = -1;
 };
 
 // Updates between two jumps tried along a walk or a fall.
 constexpr int kReachBranchUpdates = 5;
+// One walk's length, in updates: 18 m on the flat.
+constexpr int kReachWalkUpdates = 240;
+// Moves measured for their timing window per target from one place, at most.
+constexpr int kReachWindowTries = 8;
 // Updates clinging, no key held, before the creature counts as at rest.
 constexpr int kReachRestUpdates = 10;
 
@@ -42,7 +55,12 @@ constexpr int kReachRestUpdates = 10;
 struct ReachTarget {
     b2Vec2 at{0.0f, 0.0f};
     float radius = 0.0f;
+    bool finishes = false;  // the goal: touching it ends the level, whatever follows
+    bool TouchedFrom(b2Vec2 centre) const { return (centre - at).Length() < radius; }
 };
+
+// The level's friends, then its goal (the last "goal" record), as targets.
+std::vector<ReachTarget> ReachTargets(const std::string& levelText);
 
 class LevelReach {
   public:
@@ -58,15 +76,25 @@ class LevelReach {
     // Every arc from the creature put down at `from` (as at a level's start:
     // it first comes to rest on what is under it). `rest`, when given, gets
     // where it came to rest (its fall there is the first arc if it fell).
-    std::vector<ReachArc> ArcsFrom(b2Vec2 from, b2Vec2* rest = nullptr);
+    // With `targets`, each arc that touches one gets its timing window.
+    std::vector<ReachArc> ArcsFrom(b2Vec2 from, b2Vec2* rest = nullptr,
+                                   const std::vector<ReachTarget>* targets = nullptr);
 
     // Which of the targets some chain of walks and arcs from the spawn
     // touches, standing at most `maxStands` places in turn. `complete` is
     // set when every place the chains came to was stood on: only then is an
     // untouched target out of reach. Once `stop` is set it ends at the next
     // place, incomplete.
+    //
+    // With `windows`, each target's widest timing window goes there: the most
+    // updates in a row over which the jump of one move touching it may come
+    // and still touch it alive (at most kForgivingWindow; 0: only moves that
+    // pop touch it; -1: none). The search then goes on until every target has
+    // a forgiving move, and `complete` says that none untouched or tight has
+    // one the search could find.
     std::vector<bool> Touched(const std::vector<ReachTarget>& targets, int maxStands,
-                              bool* complete, const std::atomic<bool>* stop = nullptr);
+                              bool* complete, const std::atomic<bool>* stop = nullptr,
+                              std::vector<int>* windows = nullptr);
 
     int updatesPlayed = 0;  // level updates played so far, for measuring
 
@@ -88,6 +116,29 @@ class LevelReach {
         bool onward = false;  // where a walk stopped for its length: explored from anew
     };
 
+    // A move as a person would make it again from where the creature rests:
+    // the key held, and the update of the jump that needs timing.
+    struct Move {
+        enum Kind {
+            kUntimed,   // resting, settling, walking: any time will do
+            kRestJump,  // a jump from rest
+            kWalkJump,  // a jump `at` updates into a walk
+            kStepOff,   // a walk off a ledge, and the fall
+            kAirJump,   // a jump `at` updates into the fall after a walk off a ledge
+        } kind = kUntimed;
+        b2Vec2 held{0.0f, 0.0f};
+        int at = 0;
+        bool operator==(const Move& o) const {
+            return kind == o.kind && held == o.held && at == o.at;
+        }
+    };
+    // A target touched alive during a move, and the arc of it, if kept.
+    struct Touch {
+        Move move;
+        std::size_t target = 0;
+        int arc = -1;
+    };
+
     Moment Take() const;
     void Put(const Moment& m);
     void Update(b2Vec2 held);
@@ -97,6 +148,12 @@ class LevelReach {
     void Keep(ReachArc arc, std::vector<ReachArc>* arcs);
     void Walk(const Moment& start, b2Vec2 held, std::vector<ReachArc>* arcs);
     std::vector<ReachArc> ArcsFromRest(const Moment& rest);
+    // reach_window.cpp: the timing windows of moves.
+    void Note(b2Vec2 at);
+    void Measure(const Moment& rest, std::vector<int>* windows, std::size_t* unproven);
+    int Window(const Moment& rest, const Move& m, std::size_t target);
+    bool Arrives(const Moment& start, const Move& m, std::size_t target);
+    std::vector<Moment> Starts(const Moment& rest, const Move& m, int first, int last);
 
     bool ready = false;
     b2Vec2 spawn{0.0f, 0.0f};
@@ -108,4 +165,13 @@ class LevelReach {
     b2Vec2 lastCentre{0.0f, 0.0f};
     // Where landed arcs came to rest, when asked for.
     std::vector<Moment>* rests = nullptr;
+    // The targets whose touches are noted, the move being played, and the
+    // touches noted so far.
+    const std::vector<ReachTarget>* aims = nullptr;
+    Move move;
+    std::vector<Touch> touches;
+    // While a window is measured: the target looked for, and whether the
+    // creature touched it alive.
+    int measured = -1;
+    bool arrived = false;
 };

@@ -30,6 +30,17 @@ constexpr int kMaxStands = 120;
 
 using Severity = LevelProblem::Severity;
 
+// How a target that only a tight move reaches is reached, in updates.
+std::string TightReach(int window) {
+    const std::string floor = "; a person needs " + std::to_string(kForgivingWindow) + " (" +
+                              std::to_string(kForgivingShift) + " either way)";
+    if (window <= 0) {
+        return "is a trick, not a path: every move that touches it pops the creature" + floor;
+    }
+    return "is a trick, not a path: the jumps that touch it and live are timed within " +
+           std::to_string(window) + (window == 1 ? " update" : " updates") + floor;
+}
+
 std::string At(TextPos where) {
     return std::to_string(where.line) + ":" + std::to_string(where.column);
 }
@@ -324,7 +335,8 @@ class Checker {
     }
 
     // Friends and the goal that no chain of walks and jumps from the spawn
-    // touches, played on the level's own physics.
+    // touches, played on the level's own physics, or that only a jump timed
+    // more finely than a person can time it touches alive.
     // Played only on a level without errors: on a broken one it says nothing new.
     void Reach(const std::string& text) {
         if (spawns.empty() || errors > 0) {
@@ -334,29 +346,32 @@ class Checker {
         if (!reach.Ready()) {
             return;
         }
-        std::vector<ReachTarget> targets;
-        for (const LevelFileRecord& rec : friends) {
-            targets.push_back({b2Vec2(rec.x, rec.y), kHaloRadius + kFriendRadius});
-        }
-        if (!goals.empty()) {
-            targets.push_back({b2Vec2(goals.back().x, goals.back().y), kHaloRadius + kGoalRadius});
+        const std::vector<ReachTarget> targets = ReachTargets(text);
+        if (targets.size() != friends.size() + (goals.empty() ? 0 : 1)) {
+            return;  // records the checker set aside: not the level it read
         }
         bool complete = false;
-        const std::vector<bool> touched = reach.Touched(targets, kMaxStands, &complete, stop);
+        std::vector<int> windows;
+        const std::vector<bool> touched =
+            reach.Touched(targets, kMaxStands, &complete, stop, &windows);
         if (!complete) {
             return;  // too large to play through here: nothing is proven
         }
         for (std::size_t i = 0; i < touched.size(); ++i) {
-            if (touched[i]) {
-                continue;
-            }
             const bool goal = i == friends.size();
-            Report(goal ? goals.back().where : friends[i].where, Severity::Warning,
-                   // "friend 0" counts the level's records; the source has its lines.
-                   (goal ? std::string("the goal")
-                         : Called(friends[i], "friend " + std::to_string(i))) +
-                       " at " + Metres(targets[i].at) +
-                       " is out of reach: no chain of walks and jumps from the spawn touches it");
+            // "friend 0" counts the level's records; the source has its lines.
+            const std::string what = (goal ? std::string("the goal")
+                                           : Called(friends[i], "friend " + std::to_string(i))) +
+                                     " at " + Metres(targets[i].at);
+            const TextPos where = goal ? goals.back().where : friends[i].where;
+            if (!touched[i]) {
+                Report(where, Severity::Warning,
+                       what +
+                           " is out of reach: no chain of walks and jumps from the spawn "
+                           "touches it");
+            } else if (windows[i] < kForgivingWindow) {
+                Report(where, Severity::Warning, what + " " + TightReach(windows[i]));
+            }
         }
     }
 

@@ -33,7 +33,7 @@ const std::vector<std::string> kClean = {
 
 // The kinds of problem these rules give, by a phrase of each.
 const char* const kPhrases[] = {"solid ground", "outside the level bounds", "out of reach",
-                                "past the level bounds"};
+                                "past the level bounds", "is a trick"};
 
 struct Found {
     int line;
@@ -216,6 +216,89 @@ TEST(LevelCheckReach, FriendAcrossFromAStepIsOutOfReachAndWarned) {
     EXPECT_FALSE(found[0].error);
     EXPECT_NE(found[0].what.find("friend 0"), std::string::npos);
     EXPECT_NE(found[0].what.find("out of reach"), std::string::npos);
+}
+
+// A floor with a pit 3.5 m wide (x 7 to 10.5, top at y 3.5) and a hazard in
+// it, as the editor's guide once cut into the first level (kept small, so that
+// the reach explores it quickly), and a friend (line 4) placed by each case.
+std::string Pit(const std::string& friendAt) {
+    return "spawn 4.8 3.1\n"
+           "goal 20 3\n"
+           "level 0 -6 22 -6 22 8 0 8\n"
+           "collectible " +
+           friendAt +
+           "\n"
+           "collectible 13 3\ncollectible 14 3\ncollectible 15 3\ncollectible 16 3\n"
+           "polygon 3 6.5 4 point -4 -3 point 4 -3 point 4 3 point -4 3\n"
+           "polygon 16.25 6.5 4 point -5.75 -3 point 5.75 -3 point 5.75 3 point -5.75 3\n"
+           "obstacle spikes.png 8.75 5 1 0 4 64 64\n";
+}
+
+struct WindowCase {
+    const char* name;
+    const char* friendAt;
+    bool tight;  // warned about as a trick
+};
+
+class LevelCheckWindow : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(LevelCheckWindow, TightOnesAreWarned) {
+    const WindowCase& c = GetParam();
+    const std::vector<Found> found = Check(Pit(c.friendAt));
+    std::size_t tricks = 0;
+    for (const Found& f : found) {
+        EXPECT_EQ(f.what.find("out of reach"), std::string::npos) << Describe(found);
+        if (f.what.find("is a trick") != std::string::npos) {
+            ++tricks;
+            EXPECT_EQ(f.line, 4) << Describe(found);
+            EXPECT_FALSE(f.error);
+            EXPECT_NE(f.what.find("friend 0 at"), std::string::npos) << f.what;
+        }
+    }
+    EXPECT_EQ(tricks, c.tight ? 1u : 0u) << Describe(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelCheckWindow,
+                         ::testing::Values(
+                             // Up and across the pit: the only jumps that touch it and live leave
+                             // the pit's rounded edge while the creature turns round it, within
+                             // 2 updates.
+                             WindowCase{"across_the_pit_off_its_turning_edge", "8 1", true},
+                             // Straight up off the floor from anywhere below it.
+                             WindowCase{"above_the_floor", "3 1.5", false},
+                             // Above the pit's middle, where the guide put it: walking right, the
+                             // jump off the turning edge touches it within 2 updates, but Up and
+                             // Right held park the creature on the edge, and its jump from there
+                             // touches it whenever it comes.
+                             WindowCase{"above_the_pit_from_the_parked_edge", "8.75 1.5", false}),
+                         [](const ::testing::TestParamInfo<WindowCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+// The arcs from the spawn over the guide's pit: the walk right's jump off the
+// turning edge reaches the friend in a window of a few updates; the jump off
+// the edge with Up and Right held, parked there, in a forgiving one.
+TEST(LevelReachWindow, ArcsOverThePitCarryTheirWindows) {
+    const std::string level = Pit("8.75 1.5");
+    LevelReach reach(level);
+    ASSERT_TRUE(reach.Ready());
+    const std::vector<ReachTarget> targets = ReachTargets(level);
+    ASSERT_EQ(targets.size(), 6u);
+    EXPECT_TRUE(targets.back().finishes);
+    int tight = 0;
+    int forgiving = 0;
+    for (const ReachArc& arc : reach.ArcsFrom(b2Vec2(4.8f, 3.1f), nullptr, &targets)) {
+        bool touches = false;
+        for (const b2Vec2& p : arc.centre) {
+            touches = touches || targets[0].TouchedFrom(p);
+        }
+        if (!touches || arc.window < 0) {
+            continue;  // or touched it only while popping
+        }
+        (arc.window < kForgivingWindow ? tight : forgiving) += 1;
+    }
+    EXPECT_GT(tight, 0);
+    EXPECT_GT(forgiving, 0);
 }
 
 }  // namespace

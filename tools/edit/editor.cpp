@@ -16,6 +16,7 @@
 #include "tools/edit/outline.h"
 #include "tools/edit/outline_cut.h"
 #include "tools/edit/reach.h"
+#include "tools/edit/replay_forgiveness.h"
 #include "tools/edit/run_command.h"
 
 namespace edit {
@@ -1504,7 +1505,16 @@ void Editor::WriteReplay() {
                 : "collects " + std::to_string(lastRun->outcome.friends) + " friends")
         << " and reaches the goal.\n";
     replay::Write(out, lastRun->script);
-    message = "wrote " + path.string();
+    out.close();
+    // How it forgives a person's timing, played on the level scene: a check
+    // under way stops, and starts again after.
+    if (checks.Running()) {
+        checks.Cancel();
+        checkWanted = true;
+    }
+    window.setTitle("glorble-edit: measuring how " + Name() + "'s replay forgives");
+    message = "wrote " + path.string() + ": " + ForgivenessOf(path);
+    UpdateTitle();
 }
 
 void Editor::MakePack() {

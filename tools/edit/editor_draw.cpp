@@ -341,6 +341,8 @@ void Editor::DrawReach(sf::RenderTarget& t) const {
     // A check under way plays on the level scene: the arcs wait for it.
     const ReachView& r = reachCache.From(checked.level, from, !checks.Running());
     const float w = Pixels(1.5f);
+    // The tight first: a forgiving arc along the same line shows over it.
+    Paths(t, r.tight, Pixels(3.0f), kProblem);
     Paths(t, r.jumps, w, sf::Color(80, 200, 255, 200));
     Paths(t, r.stepOffs, w, sf::Color(255, 160, 60, 220));
     Paths(t, r.airJumps, w, sf::Color(200, 120, 255, 200));

@@ -36,13 +36,15 @@ const ReachView& ReachCache::From(const std::string& levelText, Vec at, bool can
         return view;
     }
     b2Vec2 rest;
+    const std::vector<ReachTarget> targets = ReachTargets(level);
     const std::vector<ReachArc> arcs =
-        reach.ArcsFrom(b2Vec2(static_cast<float>(at.x), static_cast<float>(at.y)), &rest);
+        reach.ArcsFrom(b2Vec2(static_cast<float>(at.x), static_cast<float>(at.y)), &rest, &targets);
     view.rest = {rest.x, rest.y};
     for (const ReachArc& arc : arcs) {
-        auto& list = arc.kind == ArcKind::Jump      ? view.jumps
-                     : arc.kind == ArcKind::StepOff ? view.stepOffs
-                                                    : view.airJumps;
+        auto& list = arc.window >= 0 && arc.window < kForgivingWindow ? view.tight
+                     : arc.kind == ArcKind::Jump                      ? view.jumps
+                     : arc.kind == ArcKind::StepOff                   ? view.stepOffs
+                                                                      : view.airJumps;
         list.push_back(Path(arc.centre));
         if (arc.landed) {
             view.landings.push_back(list.back().back());

@@ -15,10 +15,13 @@ struct ReachView {
     std::vector<std::vector<Vec>> jumps;     // off what it clings to
     std::vector<std::vector<Vec>> stepOffs;  // walked off a ledge
     std::vector<std::vector<Vec>> airJumps;  // jumped in mid-air after that
-    std::vector<Vec> landings;               // where arcs met ground
-    Vec rest;                                // where it came to rest from the start
-    bool played = false;                     // false: no level to play yet
-    double milliseconds = 0.0;               // how long the playing took
+    // Arcs of any kind that touch a friend or the goal only when their jump
+    // is timed more finely than a person can (drawn apart from the others).
+    std::vector<std::vector<Vec>> tight;
+    std::vector<Vec> landings;  // where arcs met ground
+    Vec rest;                   // where it came to rest from the start
+    bool played = false;        // false: no level to play yet
+    double milliseconds = 0.0;  // how long the playing took
 };
 
 class ReachCache {

@@ -29,75 +29,25 @@
 #include <thread>
 #include <vector>
 
-#include "shell/caches.h"
+#include "level/forgiving.h"
 #include "shell/command_line.h"
 #include "shell/display.h"
-#include "shell/game_clock.h"
 #include "shell/globals.h"
+#include "tools/forgive/measure.h"
 #include "tools/forgive/pool.h"
 #include "tools/forgive/report.h"
-#include "tools/forgive/shifts.h"
-#include "tools/replay/level_run.h"
 
 namespace {
 
-using forgive::Edge;
-using forgive::Moment;
+using forgive::Job;
 
 struct Options {
     std::string dataDir;  // empty: found as the game finds it
-    int shift = 3;
+    int shift = kForgivingShift;
     int jobs = 0;
     forgive::Floor floor;
     std::vector<std::string> replays;
 };
-
-struct Loaded {
-    replay::Replay script;
-    std::vector<Moment> moments;
-};
-
-bool LoadReplay(const std::string& path, Loaded* loaded, std::string* error) {
-    if (!replay::Load(path, &loaded->script, error)) {
-        *error = path + ": " + *error;
-        return false;
-    }
-    replay::ResolveNumbers(&loaded->script);
-    loaded->moments = forgive::MomentsOf(loaded->script.updates);
-    return true;
-}
-
-// One run, as a worker plays it: the updates given, from the level's start.
-replay::Outcome Play(const replay::Replay& script, const std::vector<replay::Input>& updates) {
-    replay::Replay variant = script;
-    variant.updates = updates;
-    std::uint8_t used = 0;
-    for (const replay::Input& input : updates) {
-        used |= static_cast<std::uint8_t>(input.held | input.pressed);
-    }
-    // The pictures and sounds of the level last played stay (they are the
-    // same files every time); another level's go first.
-    static std::string pinnedLevel;
-    if (pinnedLevel != variant.level) {
-        imageCache.Unpin();
-        imageCache.ReleaseLevel();
-        soundCache.Unpin();
-        soundCache.ReleaseLevel();
-    }
-    replay::LevelRun run(variant.level, variant.chapter, variant.number, nullptr);
-    imageCache.Pin();
-    soundCache.Pin();
-    pinnedLevel = variant.level;
-    std::string error;
-    if (!run.ResolveKeys(used, &error)) {
-        std::fprintf(stderr, "glorble-forgive: %s\n", error.c_str());
-        std::exit(2);
-    }
-    // Once the goal is touched the level only plays its finish: the world
-    // stops, no friend can be collected or lost. The run ends there.
-    replay::PlayUpdates(run, variant, false, [&run](int) { return run.outcome.goalUpdate < 0; });
-    return run.outcome;
-}
 
 // A worker: job lines "REPLAY MOMENT EDGE SHIFT" on standard input (MOMENT -1:
 // the replay as it is), one result line "GOAL FRIENDS DEATHS UPDATES HASH" each.
@@ -110,7 +60,7 @@ int Work(const Options& options) {
     if (results == nullptr) {
         return 2;
     }
-    std::map<std::string, Loaded> cache;
+    std::map<std::string, forgive::Loaded> cache;
     for (std::string line; std::getline(std::cin, line);) {
         std::istringstream job(line);
         std::string path;
@@ -120,22 +70,20 @@ int Work(const Options& options) {
         job >> path >> moment >> edge >> shift;
         auto it = cache.find(path);
         if (it == cache.end()) {
-            Loaded loaded;
+            forgive::Loaded loaded;
             std::string error;
-            if (!LoadReplay(path, &loaded, &error)) {
+            if (!forgive::LoadReplay(path, &loaded, &error)) {
                 std::fprintf(stderr, "glorble-forgive: %s\n", error.c_str());
                 return 2;
             }
             it = cache.emplace(path, std::move(loaded)).first;
         }
-        const Loaded& loaded = it->second;
-        const auto& base = loaded.script.updates;
-        const replay::Outcome o =
-            moment < 0
-                ? Play(loaded.script, base)
-                : Play(loaded.script,
-                       forgive::Shifted(base, loaded.moments[static_cast<std::size_t>(moment)],
-                                        edge == 0 ? Edge::kStart : Edge::kEnd, shift));
+        replay::Outcome o;
+        std::string error;
+        if (!forgive::PlayJob(it->second, {0, moment, edge, shift}, &o, &error)) {
+            std::fprintf(stderr, "glorble-forgive: %s\n", error.c_str());
+            return 2;
+        }
         std::fprintf(results, "%d %d %d %d %016" PRIx64 "\n", o.goalUpdate, o.friends, o.deaths,
                      o.updates, o.hash);
         std::fflush(results);
@@ -143,16 +91,9 @@ int Work(const Options& options) {
     return 0;
 }
 
-struct Job {
-    std::size_t level = 0;
-    int moment = -1;
-    int edge = 0;
-    int shift = 0;
-};
-
-// Runs the jobs on the worker processes; each one's result line, in order.
-bool RunAll(const Options& options, const char* self, const std::vector<Loaded>& levels,
-            const std::vector<Job>& jobs, std::vector<std::string>* results) {
+// Runs the jobs on the worker processes; what each showed, in order.
+bool RunAll(const Options& options, const char* self, const std::vector<forgive::Loaded>& levels,
+            const std::vector<Job>& jobs, std::vector<forgive::Ran>* results, std::string* error) {
     std::vector<std::string> lines;
     for (const Job& job : jobs) {
         lines.push_back(options.replays[job.level] + " " + std::to_string(job.moment) + " " +
@@ -173,128 +114,46 @@ bool RunAll(const Options& options, const char* self, const std::vector<Loaded>&
     }
     const std::vector<std::string> args = {self, "--worker", "--data", options.dataDir};
     std::vector<std::string> answers;
-    std::string error;
-    if (!forgive::RunJobs(args, options.jobs, sorted, &answers, &error)) {
-        std::fprintf(stderr, "glorble-forgive: %s\n", error.c_str());
+    if (!forgive::RunJobs(args, options.jobs, sorted, &answers, error)) {
         return false;
     }
-    results->assign(jobs.size(), std::string());
+    results->assign(jobs.size(), forgive::Ran{});
     for (std::size_t i = 0; i < order.size(); ++i) {
-        (*results)[order[i]] = answers[i];
+        std::istringstream in(answers[i]);
+        forgive::Ran& ran = (*results)[order[i]];
+        in >> ran.goal >> ran.friends;
     }
     return true;
 }
 
-struct Ran {
-    int goal = -1;
-    int friends = 0;
-};
-
-Ran Parse(const std::string& line) {
-    Ran ran;
-    std::istringstream in(line);
-    in >> ran.goal >> ran.friends;
-    return ran;
-}
-
-std::string NameOf(const replay::Replay& script) {
-    const std::string stem = std::filesystem::path(script.level).stem().string();
-    return stem;
-}
-
 int Measure(const Options& options, const char* self) {
-    std::vector<Loaded> levels(options.replays.size());
+    std::vector<forgive::Loaded> levels(options.replays.size());
     for (std::size_t i = 0; i < levels.size(); ++i) {
         std::string error;
-        if (!LoadReplay(options.replays[i], &levels[i], &error)) {
+        if (!forgive::LoadReplay(options.replays[i], &levels[i], &error)) {
             std::fprintf(stderr, "glorble-forgive: %s\n", error.c_str());
             return 2;
         }
     }
     const auto start = std::chrono::steady_clock::now();
-    const int k = options.shift;
-    // First each replay as it is, and every moment moved K both ways.
-    std::vector<Job> jobs;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        jobs.push_back({i, -1, 0, 0});
-        for (std::size_t m = 0; m < levels[i].moments.size(); ++m) {
-            const int edges = levels[i].moments[m].kind == Moment::kPress ? 1 : 2;
-            for (int edge = 0; edge < edges; ++edge) {
-                jobs.push_back({i, static_cast<int>(m), edge, -k});
-                jobs.push_back({i, static_cast<int>(m), edge, k});
-            }
-        }
-    }
-    std::vector<std::string> results;
-    if (!RunAll(options, self, levels, jobs, &results)) {
-        return 2;
-    }
-    std::vector<int> friends(levels.size(), 0);
-    for (std::size_t j = 0; j < jobs.size(); ++j) {
-        if (jobs[j].moment < 0) {
-            const Ran base = Parse(results[j]);
-            const replay::Replay& script = levels[jobs[j].level].script;
-            if (base.goal < 0 ||
-                (script.expect.friends >= 0 && base.friends != script.expect.friends)) {
-                std::fprintf(stderr, "glorble-forgive: %s does not finish its level\n",
-                             options.replays[jobs[j].level].c_str());
-                return 2;
-            }
-            friends[jobs[j].level] = base.friends;
-        }
-    }
-    const auto passes = [&](const Job& job, const std::string& line) {
-        const Ran ran = Parse(line);
-        return ran.goal >= 0 && ran.friends == friends[job.level];
+    std::size_t runs = 0;
+    const forgive::Runner run = [&](const std::vector<Job>& jobs, std::vector<forgive::Ran>* ran,
+                                    std::string* error) {
+        runs += jobs.size();
+        return RunAll(options, self, levels, jobs, ran, error);
     };
-
-    std::vector<forgive::LevelResult> report(levels.size());
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        report[i].name = NameOf(levels[i].script);
-        report[i].chapter = levels[i].script.chapter;
-        for (const Moment& moment : levels[i].moments) {
-            forgive::MomentResult result;
-            result.moment = moment;
-            result.earlier[0] = result.earlier[1] = k;
-            result.later[0] = result.later[1] = k;
-            report[i].moments.push_back(result);
-        }
-    }
-    // Then, for each direction that fails at K, every smaller shift that way.
-    std::vector<Job> narrower;
-    for (std::size_t j = 0; j < jobs.size(); ++j) {
-        const Job& job = jobs[j];
-        if (job.moment < 0 || passes(job, results[j])) {
-            continue;
-        }
-        forgive::MomentResult& result =
-            report[job.level].moments[static_cast<std::size_t>(job.moment)];
-        result.forgives = false;
-        (job.shift < 0 ? result.earlier : result.later)[job.edge] = k - 1;
-        for (int s = 1; s < k; ++s) {
-            narrower.push_back({job.level, job.moment, job.edge, job.shift < 0 ? -s : s});
-        }
-    }
-    std::vector<std::string> narrowerResults;
-    if (!RunAll(options, self, levels, narrower, &narrowerResults)) {
+    std::vector<forgive::LevelResult> report;
+    std::string error;
+    if (!forgive::Measure(levels, options.replays, options.shift, run, &report, &error)) {
+        std::fprintf(stderr, "glorble-forgive: %s\n", error.c_str());
         return 2;
-    }
-    for (std::size_t j = 0; j < narrower.size(); ++j) {
-        const Job& job = narrower[j];
-        if (passes(job, narrowerResults[j])) {
-            continue;
-        }
-        forgive::MomentResult& result =
-            report[job.level].moments[static_cast<std::size_t>(job.moment)];
-        int& widest = (job.shift < 0 ? result.earlier : result.later)[job.edge];
-        widest = std::min(widest, std::abs(job.shift) - 1);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "glorble-forgive: %zu runs on %d workers in %.1f s\n",
-                 jobs.size() + narrower.size(), options.jobs, seconds);
+    std::fprintf(stderr, "glorble-forgive: %zu runs on %d workers in %.1f s\n", runs, options.jobs,
+                 seconds);
 
-    forgive::PrintReport(std::cout, report, k);
+    forgive::PrintReport(std::cout, report, options.shift);
     const std::vector<std::string> problems = forgive::FloorProblems(report, options.floor);
     for (const std::string& problem : problems) {
         std::cout << "below the floor: " << problem << "\n";

@@ -114,6 +114,27 @@ void PrintReport(std::ostream& out, const std::vector<LevelResult>& levels, int 
     }
 }
 
+std::string Summary(const LevelResult& level, int shift) {
+    const Tally t = TallyOf(level);
+    std::string tightPresses;
+    std::string tightSpans;
+    for (const MomentResult& result : level.moments) {
+        if (result.forgives) {
+            continue;
+        }
+        const bool press = result.moment.kind == Moment::kPress;
+        std::string& list = press ? tightPresses : tightSpans;
+        const std::string name = Describe(result.moment);
+        list += (list.empty() ? "" : ", ") +
+                (press ? std::to_string(result.moment.start) : name.substr(name.find(' ') + 1));
+    }
+    return std::to_string(t.pressesForgiving) + " of " + std::to_string(t.presses) +
+           " presses forgive \u00b1" + std::to_string(shift) + " updates" +
+           (tightPresses.empty() ? "" : " (tight: " + tightPresses + ")") + "; " +
+           std::to_string(t.spansForgiving) + " of " + std::to_string(t.spans) + " held spans" +
+           (tightSpans.empty() ? "" : " (tight: " + tightSpans + ")");
+}
+
 std::vector<std::string> FloorProblems(const std::vector<LevelResult>& levels, const Floor& floor) {
     std::vector<std::string> problems;
     for (const LevelResult& level : levels) {

@@ -36,6 +36,11 @@ struct Floor {
     bool rising = false;  // the tight share of presses never falls from a chapter to the next
 };
 
+// One level's figures on one line, for a designer who just recorded its
+// replay: "7 of 9 presses forgive ±3 updates (tight: 285, 410); 12 of 12 held
+// spans", naming each tight press by its update and each tight span.
+std::string Summary(const LevelResult& level, int shift);
+
 // One line for each way the figures fall short of the floor.
 std::vector<std::string> FloorProblems(const std::vector<LevelResult>& levels, const Floor& floor);
 

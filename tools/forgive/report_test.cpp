@@ -88,4 +88,23 @@ TEST(ForgiveReport, TablesAndTheTightList) {
         << text;
 }
 
+TEST(ForgiveReport, OneLineForTheDesigner) {
+    struct Case {
+        const char* what;
+        LevelResult level;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"all forgive", Level(1, 3, 0),
+         "3 of 3 presses forgive \u00b13 updates; 1 of 1 held spans"},
+        {"two tight presses, named by update", Level(1, 4, 2),
+         "2 of 4 presses forgive \u00b13 updates (tight: 0, 100); 1 of 1 held spans"},
+        {"a tight span, named with its key", Level(1, 1, 0, false),
+         "1 of 1 presses forgive \u00b13 updates; 0 of 1 held spans (tight: moveRight 5-14)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(forgive::Summary(c.level, 3), c.line) << c.what;
+    }
+}
+
 }  // namespace
