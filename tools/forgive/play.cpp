@@ -1,7 +1,6 @@
 #include "tools/forgive/play.h"
 
 #include "shell/caches.h"
-#include "shell/game_clock.h"
 #include "shell/globals.h"
 
 namespace forgive {
