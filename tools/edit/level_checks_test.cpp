@@ -59,14 +59,10 @@ TEST(LevelChecks, EveryProblemIsListedAtItsSourceLineAndPlaced) {
          true,
          {13, -12}},
         {"ground past the bounds (checker): at the box's source line",
-         Replaced(level, "box 32 -24 48 3.5
-", "box 32 -24 48 3.5
-box 5 -12 25 -10
-"),
+         Replaced(level, "box 32 -24 48 3.5\n", "box 32 -24 48 3.5\nbox 5 -12 25 -10\n"),
          {{"past the level bounds", 8, 1}},
          true,
-         {
-        15, -11}},
+         {15, -11}},
         {"four friends (builder): at the last friend",
          Replaced(level, "friend 13 3\n", ""),
          {{"4 friends", 12, 1}},
