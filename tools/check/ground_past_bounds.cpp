@@ -58,7 +58,8 @@ std::string Metres(b2Vec2 p) {
 
 void WarnGroundPastBounds(const std::vector<LevelFileRecord>& ground,
                           const std::vector<LevelFileRecord>& bounds,
-                          const LevelProblemSink& problems) {
+                          const std::string& boundsNamed,
+                          const std::function<void(TextPos, std::string)>& warn) {
     if (bounds.empty()) {
         return;
     }
@@ -120,14 +121,12 @@ void WarnGroundPastBounds(const std::vector<LevelFileRecord>& ground,
                     a + ((static_cast<float>(k) + 0.5f) / static_cast<float>(samples)) * (b - a);
                 if (deadly(p, piece.m_normals[e])) {
                     warned = true;
-                    problems(LevelProblem{
-                        ground[i].where, LevelProblem::Severity::Warning,
-                        "ground at " + Metres(p) +
-                            " looks like somewhere to land, but lies past the level bounds (" +
-                            std::to_string(bounds.back().where.line) + ":" +
-                            std::to_string(bounds.back().where.column) +
-                            "): the creature pops before it can touch it; show a drop there, or "
-                            "bring the ground within the bounds"});
+                    warn(ground[i].where,
+                         "ground at " + Metres(p) +
+                             " looks like somewhere to land, but lies past the level bounds (" +
+                             boundsNamed +
+                             "): the creature pops before it can touch it; show a drop there, or "
+                             "bring the ground within the bounds");
                 }
             }
         }

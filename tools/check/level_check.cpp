@@ -222,7 +222,13 @@ class Checker {
             }
         }
         OutsideBounds();
-        WarnGroundPastBounds(ground, bounds, problems);
+        if (!bounds.empty()) {
+            WarnGroundPastBounds(ground, bounds,
+                                 source != nullptr ? Named(bounds.back()) : At(bounds.back().where),
+                                 [this](TextPos where, std::string what) {
+                                     Report(where, Severity::Warning, std::move(what));
+                                 });
+        }
         Buried();
         Reach(text);
     }
