@@ -8,6 +8,7 @@
 #include <string>
 
 #include "level/movement.h"
+#include "tools/check/metres.h"
 
 namespace {
 
@@ -45,13 +46,6 @@ b2Vec2 NearestInBounds(const b2PolygonShape& bounds, b2Vec2 p) {
     b2DistanceOutput output;
     b2Distance(&output, &cache, &input);
     return output.pointA;
-}
-
-std::string Metres(b2Vec2 p) {
-    char text[64];
-    std::snprintf(text, sizeof text, "(%.3g, %.3g)", static_cast<double>(p.x),
-                  static_cast<double>(p.y));
-    return text;
 }
 
 }  // namespace
@@ -122,7 +116,7 @@ void WarnGroundPastBounds(const std::vector<LevelFileRecord>& ground,
                 if (deadly(p, piece.m_normals[e])) {
                     warned = true;
                     warn(ground[i].where,
-                         "ground at " + Metres(p) +
+                         "ground at " + Metres(p, 3) +
                              " looks like somewhere to land, but lies past the level bounds (" +
                              boundsNamed +
                              "): the creature pops before it can touch it; show a drop there, or "

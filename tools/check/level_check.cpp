@@ -13,6 +13,7 @@
 #include "level/reach.h"
 #include "shell/progress.h"
 #include "tools/check/ground_past_bounds.h"
+#include "tools/check/metres.h"
 
 namespace {
 
@@ -43,13 +44,6 @@ std::string TightReach(int window) {
 
 std::string At(TextPos where) {
     return std::to_string(where.line) + ":" + std::to_string(where.column);
-}
-
-std::string Metres(b2Vec2 p) {
-    char text[64];
-    std::snprintf(text, sizeof text, "(%g, %g)", static_cast<double>(p.x),
-                  static_cast<double>(p.y));
-    return text;
 }
 
 // Inside (or on the edge of) a convex polygon whose points turn left in
