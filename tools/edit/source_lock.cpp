@@ -21,8 +21,31 @@ pid_t HolderOf(const fs::path& path) {
     return in >> pid && pid > 0 ? static_cast<pid_t>(pid) : 0;
 }
 
+// The name and state of a process as the kernel lists them: "" when it is gone.
+std::string Stat(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    return stat;
+}
+
+// A holder is alive when it is still running this same program: a process
+// that has ended but is not yet reaped (a zombie) holds nothing, nor does
+// another program that happens to have been given the dead holder's number.
 bool Alive(pid_t pid) {
-    return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
+    if (pid <= 0 || (kill(pid, 0) != 0 && errno != EPERM)) {
+        return false;
+    }
+    const std::string theirs = Stat(std::to_string(pid));
+    const std::string ours = Stat("self");
+    const std::size_t nameEnd = theirs.rfind(") ");
+    if (nameEnd == std::string::npos || nameEnd + 2 >= theirs.size()) {
+        return true;  // no process listing to ask: take the signal's word
+    }
+    const bool zombie = theirs[nameEnd + 2] == 'Z';
+    const std::string name = theirs.substr(0, nameEnd);
+    const std::string ourName = ours.substr(0, ours.rfind(") "));
+    return !zombie && name.substr(name.find('(')) == ourName.substr(ourName.find('('));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/edit/source_lock.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,15 +52,43 @@ TEST_F(SourceLockTest, TakenWhenFreeNamingThisProcessAndGoneWhenReleased) {
 }
 
 TEST_F(SourceLockTest, ALiveHoldersLockIsLeftAloneAndNamed) {
-    const pid_t parent = getppid();  // alive while the test runs
-    WriteLock(parent);
+    // Another process of this same program, alive until it is killed.
+    const pid_t other = fork();
+    if (other == 0) {
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(other, 0);
+    WriteLock(other);
     {
         edit::SourceLock lock(path);
         pid_t holder = 0;
         EXPECT_EQ(lock.Take(&holder), edit::SourceLock::Outcome::Held);
-        EXPECT_EQ(holder, parent);
+        EXPECT_EQ(holder, other);
     }
     EXPECT_TRUE(fs::exists(path)) << "the holder's lock went with the one refused";
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+}
+
+// Ended but not reaped, or a live process of another program given the dead
+// holder's number: neither holds the lock.
+TEST_F(SourceLockTest, AZombieOrAnotherProgramHoldsNothing) {
+    const pid_t zombie = fork();
+    if (zombie == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(zombie, 0);
+    siginfo_t info{};
+    waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT);  // ended, not reaped
+    for (const pid_t holder : {zombie, getppid()}) {
+        WriteLock(holder);
+        edit::SourceLock lock(path);
+        pid_t named = 0;
+        EXPECT_EQ(lock.Take(&named), edit::SourceLock::Outcome::TakenOver) << holder;
+        lock.Release();
+    }
+    waitpid(zombie, nullptr, 0);
 }
 
 TEST_F(SourceLockTest, ADeadOrUnreadableHoldersLockIsTakenOver) {
