@@ -37,6 +37,11 @@ constexpr double kPatience =
 const std::string kClean = "glorble-edit: 01_01.txt - clean";
 const std::string kChanged = "glorble-edit: 01_01.txt * - clean";
 
+// The source with the first friend dragged one metre right.
+std::string Moved(std::string text) {
+    return text.replace(text.find("friend 9 3.0\n"), 13, "friend 10 3\n");
+}
+
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -151,6 +156,18 @@ class EditWindowTest : public ::testing::Test {
         return lastTitle == kChanged + "\n" ? w : 0;
     }
 
+    // Reopened after the editor with the friend moved ended without saving:
+    // the move is offered again, and the close's question saves it.
+    void ExpectTheMoveOfferedAndSaved() {
+        Start();
+        const ::Window w = WaitForTitle(kChanged);
+        ASSERT_NE(w, 0u) << "the move was not offered again; last title: " << lastTitle;
+        keys.Close(w);
+        keys.Send(w, "s", true, ControlMask);
+        ASSERT_EQ(WaitForExit(), 0);
+        EXPECT_EQ(ReadFile(source), Moved(original));
+    }
+
     // The editor's exit status once it has ended, or -1 if it has not within
     // `seconds`.
     int WaitForExit(double seconds = kPatience) { return WaitForExitOf(editor, seconds); }
@@ -183,11 +200,6 @@ class EditWindowTest : public ::testing::Test {
     pid_t editor = -1;
     pid_t other = -1;  // another editor on the same source
 };
-
-// The source with the first friend dragged one metre right.
-std::string Moved(std::string text) {
-    return text.replace(text.find("friend 9 3.0\n"), 13, "friend 10 3\n");
-}
 
 TEST_F(EditWindowTest, MoveAFriendSaveRebuildAndTestPlay) {
     Start();
@@ -351,7 +363,7 @@ TEST_F(EditWindowTest, TheQuitQuestionTakesEveryKeyUntilAnswered) {
 // no window; it leaves the first one's recovery copy alone, which a reopening
 // after the first is killed takes over and offers.
 TEST_F(EditWindowTest, ASecondEditorOnTheSameSourceIsRefusedAndTheFirstsWorkKept) {
-    ::Window w = StartWithTheFriendMoved();
+    const ::Window w = StartWithTheFriendMoved();
     ASSERT_NE(w, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // the autosave interval
     ASSERT_TRUE(RecoveryCopies());
@@ -368,13 +380,7 @@ TEST_F(EditWindowTest, ASecondEditorOnTheSameSourceIsRefusedAndTheFirstsWorkKept
     kill(editor, SIGKILL);
     waitpid(editor, nullptr, 0);
     editor = -1;
-    Start();
-    w = WaitForTitle(kChanged);
-    ASSERT_NE(w, 0u) << "the killed editor's change was not offered; last title: " << lastTitle;
-    keys.Close(w);
-    keys.Send(w, "s", true, ControlMask);
-    ASSERT_EQ(WaitForExit(), 0);
-    EXPECT_EQ(ReadFile(source), Moved(original));
+    ExpectTheMoveOfferedAndSaved();
 }
 
 // A window destroyed under the editor (as a crashing window manager does):
@@ -382,7 +388,7 @@ TEST_F(EditWindowTest, ASecondEditorOnTheSameSourceIsRefusedAndTheFirstsWorkKept
 // line of its own and a status that says it failed, not with an X error.
 TEST_F(EditWindowTest, AWindowDestroyedUnderTheEditorKeepsTheChange) {
     const fs::path said = root / "said.txt";
-    ::Window w = StartWithTheFriendMoved(said);
+    const ::Window w = StartWithTheFriendMoved(said);
     ASSERT_NE(w, 0u);
     Output("xdotool windowclose " + std::to_string(w) + " 2>&1");
     const int status = WaitForExit();
@@ -393,13 +399,7 @@ TEST_F(EditWindowTest, AWindowDestroyedUnderTheEditorKeepsTheChange) {
     EXPECT_EQ(line.find("X Error"), std::string::npos) << line;
     EXPECT_NE(line.find("window"), std::string::npos) << line;
 
-    Start();
-    w = WaitForTitle(kChanged);
-    ASSERT_NE(w, 0u) << "the change was lost with the window; last title: " << lastTitle;
-    keys.Close(w);
-    keys.Send(w, "s", true, ControlMask);
-    ASSERT_EQ(WaitForExit(), 0);
-    EXPECT_EQ(ReadFile(source), Moved(original));
+    ExpectTheMoveOfferedAndSaved();
 }
 
 // Shift held into test play from the mouse and let go there: back in the
