@@ -167,6 +167,10 @@ class Desk {
     void DrawLook(sf::RenderTarget& target) const;
     void DrawGrid(sf::RenderTarget& target) const;
     void DrawItems(sf::RenderTarget& target) const;
+    void DrawPhysics(sf::RenderTarget& target) const;
+    // Text on the level (a friend's number, a prop's name), as big at any zoom.
+    void DrawLabel(sf::RenderTarget& target, const std::string& text, unsigned size, Vec at,
+                   sf::Color colour, bool outlined) const;
     void DrawReach(sf::RenderTarget& target) const;
     void DrawProblems(sf::RenderTarget& target) const;
     void DrawDragged(sf::RenderTarget& target) const;

@@ -181,10 +181,73 @@ void Desk::DrawGrid(sf::RenderTarget& t) const {
     t.draw(lines);
 }
 
-void Desk::DrawItems(sf::RenderTarget& t) const {
-    const float thin = Pixels(1.5f);
-    const float thick = Pixels(2.5f);
-    const float handle = Pixels(9.0f);
+namespace {
+
+// The line widths of the statements drawn, in world pixels for this zoom.
+struct Pens {
+    float thin;
+    float thick;
+    float handle;  // a handle's size
+    float dash;    // the bounds' dashes
+};
+
+void DrawGround(sf::RenderTarget& t, const Statement& s, const Pens& pen, bool sel, bool handles,
+                std::optional<std::size_t> corner) {
+    const sf::Color outline = sel ? kSelected : kOutline;
+    Polyline(t, s.points, sel ? pen.thick : pen.thin * 1.2f, outline, true);
+    for (std::size_t k = 0; handles && k < s.points.size(); ++k) {
+        Handle(t, s.points[k], pen.handle, corner && *corner == k ? sf::Color::White : outline);
+    }
+}
+
+// A box, a frame (a cave in rock) or the bounds.
+void DrawRectangle(sf::RenderTarget& t, const Statement& s, const Pens& pen, bool sel,
+                   bool handles) {
+    const Vec a = s.points[0];
+    const Vec b = s.points[1];
+    const std::vector<Vec> c = RectCorners(s);
+    const sf::Color colour = sel ? kSelected : (s.kind == Kind::Bounds ? kBounds : kOutline);
+    const float width = sel ? pen.thick : pen.thin * 1.2f;
+    if (s.kind == Kind::Bounds) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            Dashed(t, c[k], c[(k + 1) % 4], width, pen.dash, colour);
+        }
+    } else {
+        Polyline(t, c, width, colour, true);
+    }
+    if (s.kind == Kind::Frame) {
+        // The rock reaches out left, right and up from the cave's sides.
+        const double far = 3.0;
+        const double top = std::min(a.y, b.y);
+        for (const double x : {a.x, b.x}) {
+            Line(t, {x, top - far}, {x, std::max(a.y, b.y)}, pen.thin, colour);
+        }
+        Line(t, {std::min(a.x, b.x) - far, top}, {std::max(a.x, b.x) + far, top}, pen.thin, colour);
+    }
+    for (std::size_t k = 0; handles && k < c.size(); ++k) {
+        Handle(t, c[k], pen.handle, colour);
+    }
+}
+
+void DrawShuttle(sf::RenderTarget& t, const Statement& s, const KitPicture& picture,
+                 const Pens& pen, bool sel, bool handles) {
+    // The path it travels: its start, out to each end of its range.
+    const Vec p = s.points[0];
+    const sf::Color c = sel ? kSelected : kShuttle;
+    Picture(t, picture, p);
+    Line(t, {p.x - s.range, p.y}, {p.x + s.range, p.y}, pen.thick, c);
+    for (const double side : {-1.0, 1.0}) {
+        Line(t, {p.x + side * s.range, p.y - 0.3}, {p.x + side * s.range, p.y + 0.3}, pen.thick, c);
+        if (handles) {
+            Handle(t, {p.x + side * s.range, p.y}, pen.handle, c);
+        }
+    }
+    Ring(t, p, 0.15f * kPixelsPerMetre, pen.thick, c);
+}
+
+}  // namespace
+
+void Desk::DrawPhysics(sf::RenderTarget& t) const {
     // The physics as the builder splits it, under the outlines they come from;
     // grey while they are those of the last good build.
     for (const auto& piece : checked.pieces) {
@@ -196,110 +259,71 @@ void Desk::DrawItems(sf::RenderTarget& t) const {
         t.draw(fill);
         // Wider than the outlines over them: where a piece follows an
         // outline, red shows on both sides of it.
-        Polyline(t, piece, thick * 1.6f, stale ? kStaleGrey : kPhysics, true);
+        Polyline(t, piece, Pixels(2.5f) * 1.6f, stale ? kStaleGrey : kPhysics, true);
     }
+}
+
+void Desk::DrawLabel(sf::RenderTarget& t, const std::string& text, unsigned size, Vec at,
+                     sf::Color colour, bool outlined) const {
+    sf::Text label(text, font, size);
+    label.setScale(Pixels(0.5f), Pixels(0.5f));
+    label.setFillColor(colour);
+    if (outlined) {
+        label.setOutlineColor(sf::Color::Black);
+        label.setOutlineThickness(4.0f);
+    }
+    label.setPosition(W(at));
+    t.draw(label);
+}
+
+void Desk::DrawItems(sf::RenderTarget& t) const {
+    const Pens pen{Pixels(1.5f), Pixels(2.5f), Pixels(9.0f), Pixels(8.0f)};
+    DrawPhysics(t);
     for (std::size_t i = 0; i < doc.Items().size(); ++i) {
         const Statement s = Shown(i);
         const bool sel = IsPicked(i);
         const bool handles = selected && *selected == i;
-        const sf::Color outline = sel ? kSelected : kOutline;
+        const Vec at = s.points.empty() ? Vec{} : s.points[0];
+        const auto colour = [sel](sf::Color own) { return sel ? kSelected : own; };
         switch (s.kind) {
             case Kind::Ground:
-                Polyline(t, s.points, sel ? thick : thin * 1.2f, outline, true);
-                if (handles) {
-                    for (std::size_t k = 0; k < s.points.size(); ++k) {
-                        Handle(t, s.points[k], handle,
-                               selectedCorner && *selectedCorner == k ? sf::Color::White : outline);
-                    }
-                }
+                DrawGround(t, s, pen, sel, handles, selectedCorner);
                 break;
             case Kind::Box:
             case Kind::Frame:
-            case Kind::Bounds: {
-                const Vec a = s.points[0];
-                const Vec b = s.points[1];
-                const std::vector<Vec> c = RectCorners(s);
-                const sf::Color colour =
-                    sel ? kSelected : (s.kind == Kind::Bounds ? kBounds : kOutline);
-                if (s.kind == Kind::Bounds) {
-                    for (std::size_t k = 0; k < 4; ++k) {
-                        Dashed(t, c[k], c[(k + 1) % 4], sel ? thick : thin * 1.2f, Pixels(8.0f),
-                               colour);
-                    }
-                } else {
-                    Polyline(t, c, sel ? thick : thin * 1.2f, colour, true);
-                }
-                if (s.kind == Kind::Frame) {
-                    // The rock reaches out left, right and up from the cave's sides.
-                    const double far = 3.0;
-                    const double top = std::min(a.y, b.y);
-                    for (const double x : {a.x, b.x}) {
-                        Line(t, {x, top - far}, {x, std::max(a.y, b.y)}, thin, colour);
-                    }
-                    Line(t, {std::min(a.x, b.x) - far, top}, {std::max(a.x, b.x) + far, top}, thin,
-                         colour);
-                }
-                if (handles) {
-                    for (const Vec& p : c) {
-                        Handle(t, p, handle, colour);
-                    }
-                }
+            case Kind::Bounds:
+                DrawRectangle(t, s, pen, sel, handles);
                 break;
-            }
             case Kind::Spawn:
-                Ring(t, s.points[0], kCoreRadius * kPixelsPerMetre, thick, sel ? kSelected : kSpawn,
+                Ring(t, at, kCoreRadius * kPixelsPerMetre, pen.thick, colour(kSpawn),
                      sf::Color(170, 90, 255, 90));
                 break;
             case Kind::Goal:
-                Picture(t, look.goalPicture, s.points[0]);
-                Ring(t, s.points[0], 0.6f * kPixelsPerMetre, thick, sel ? kSelected : kGoal);
+                Picture(t, look.goalPicture, at);
+                Ring(t, at, 0.6f * kPixelsPerMetre, pen.thick, colour(kGoal));
                 break;
-            case Kind::Friend: {
-                Picture(t, look.friendPicture, s.points[0]);
-                Ring(t, s.points[0], 0.45f * kPixelsPerMetre, thick, sel ? kSelected : kFriend);
-                sf::Text n(std::to_string(doc.FriendNumber(i)), font, 40);
-                n.setScale(Pixels(0.5f), Pixels(0.5f));
-                n.setFillColor(sf::Color::White);
-                n.setOutlineColor(sf::Color::Black);
-                n.setOutlineThickness(4.0f);
-                n.setPosition(W({s.points[0].x + 0.35, s.points[0].y - 0.75}));
-                t.draw(n);
+            case Kind::Friend:
+                Picture(t, look.friendPicture, at);
+                Ring(t, at, 0.45f * kPixelsPerMetre, pen.thick, colour(kFriend));
+                DrawLabel(t, std::to_string(doc.FriendNumber(i)), 40, {at.x + 0.35, at.y - 0.75},
+                          sf::Color::White, true);
                 break;
-            }
             case Kind::Spike:
-                Picture(t, look.hazardPicture, s.points[0]);
+                Picture(t, look.hazardPicture, at);
                 // It pops the creature within 1.6 m of its centre.
-                Ring(t, s.points[0], 1.6f * kPixelsPerMetre, thin, sel ? kSelected : kHazard);
+                Ring(t, at, 1.6f * kPixelsPerMetre, pen.thin, colour(kHazard));
                 break;
             case Kind::Cloud:
-                Picture(t, look.cloudPicture, s.points[0]);
-                Ring(t, s.points[0], 0.3f * kPixelsPerMetre, thick, sel ? kSelected : kCloud);
+                Picture(t, look.cloudPicture, at);
+                Ring(t, at, 0.3f * kPixelsPerMetre, pen.thick, colour(kCloud));
                 break;
-            case Kind::Rotater: {
-                // The path it travels: its start, out to each end of its range.
-                const Vec p = s.points[0];
-                const sf::Color c = sel ? kSelected : kShuttle;
-                Picture(t, look.rotaterPicture, p);
-                Line(t, {p.x - s.range, p.y}, {p.x + s.range, p.y}, thick, c);
-                for (const double side : {-1.0, 1.0}) {
-                    Line(t, {p.x + side * s.range, p.y - 0.3}, {p.x + side * s.range, p.y + 0.3},
-                         thick, c);
-                    if (handles) {
-                        Handle(t, {p.x + side * s.range, p.y}, handle, c);
-                    }
-                }
-                Ring(t, p, 0.15f * kPixelsPerMetre, thick, c);
+            case Kind::Rotater:
+                DrawShuttle(t, s, look.rotaterPicture, pen, sel, handles);
                 break;
-            }
-            case Kind::Prop: {
-                Ring(t, s.points[0], 0.2f * kPixelsPerMetre, thick, sel ? kSelected : kProp);
-                sf::Text n(s.name, font, 28);
-                n.setScale(Pixels(0.5f), Pixels(0.5f));
-                n.setFillColor(kProp);
-                n.setPosition(W({s.points[0].x + 0.25, s.points[0].y}));
-                t.draw(n);
+            case Kind::Prop:
+                Ring(t, at, 0.2f * kPixelsPerMetre, pen.thick, colour(kProp));
+                DrawLabel(t, s.name, 28, {at.x + 0.25, at.y}, kProp, false);
                 break;
-            }
             case Kind::Gravity:
             case Kind::NoDecor:
                 break;
