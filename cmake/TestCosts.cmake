@@ -6,13 +6,14 @@
 # properties of its own tests only.
 function(glorble_test_costs)
     if(GLORBLE_SANITIZE)
-        set(costs window_edit 83 window_levels 43 window_menu 28 fuzz_level_file_fuzz 22
-            fuzz_level_play_fuzz 22 fuzz_progress_fuzz 22 fuzz_input_bindings_fuzz 22 fuzz_level_pack_fuzz 22 play 18
+        set(costs window_edit 130 window_levels 43 window_menu 28 fuzz_level_file_fuzz 22
+            fuzz_level_play_fuzz 22 fuzz_progress_fuzz 22 fuzz_input_bindings_fuzz 22
+            fuzz_level_pack_fuzz 22 play 18
             window_shell 16 assets 10)
     else()
         # The package (35 s) goes first of all: two display tests wait for it.
         set(costs package 100 check_shipped_levels 99 bare_x_starts 91 level_forgiveness 88
-            window_level_alone 70 window_edit 61 window_level 29 window_levels 24 window_menu 14
+            window_edit 100 window_level_alone 70 window_level 29 window_levels 24 window_menu 14
             edit_pack 14 perf_smoke 15)
     endif()
     while(costs)

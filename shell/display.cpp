@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +39,17 @@ Display* OpenWithRetries(const char* name) {
     return display;
 }
 
+std::atomic<bool> windowLost{false};
+XErrorHandler errorsBefore = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+    if (windowLost || error->error_code == BadWindow || error->error_code == BadDrawable) {
+        windowLost = true;
+        return 0;
+    }
+    return errorsBefore != nullptr ? errorsBefore(display, error) : 0;
+}
+
 }  // namespace
 
 // SFML opens its connections through XOpenDisplay and aborts the process when
@@ -68,4 +80,15 @@ std::string NoDisplayMessage(const std::string& program) {
     const char* name = std::getenv("DISPLAY");
     return program + ": cannot open the display " +
            (name != nullptr && *name != '\0' ? name : "(DISPLAY is not set)");
+}
+
+void CatchWindowLoss() {
+    const XErrorHandler before = XSetErrorHandler(&OnXError);
+    if (before != &OnXError) {
+        errorsBefore = before;
+    }
+}
+
+bool WindowLost() {
+    return windowLost;
 }

@@ -25,3 +25,13 @@ class DisplayConnection {
 
 // The line a program prints when it cannot reach the display.
 std::string NoDisplayMessage(const std::string& program);
+
+// Errors of the X server turned from an exit into a record: a window destroyed
+// under the program (a crashing window manager, `xdotool windowclose`) makes
+// its next requests fail with BadWindow, which Xlib's own handler answers by
+// printing "X Error" and ending the process. Once this is called, such
+// errors (and every error after them) set WindowLost() instead, and the
+// program ends in its own way, its work saved; other errors go where they
+// went before.
+void CatchWindowLoss();
+bool WindowLost();

@@ -3,6 +3,7 @@
 // A program of ours that a window test starts as a child process and that
 // ends with the test (see end_with_test.h); a child still running when the
 // object goes is killed.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,11 +24,13 @@ class ChildProgram {
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     // Starts `program` with `args`, in `folder` when one is given, silent
-    // unless ALSOFT_DRIVERS says otherwise. Its argv[0] is `name`, which
-    // becomes its windows' class name: a name of the test's own tells them
-    // apart from other tests' windows on the display. False if it cannot fork.
+    // unless ALSOFT_DRIVERS says otherwise, its error output written to the
+    // file `errors` when one is given. Its argv[0] is `name`, which becomes its
+    // windows' class name: a name of the test's own tells them apart from other
+    // tests' windows on the display. False if it cannot fork.
     bool Start(const std::string& program, const std::string& name,
-               const std::vector<std::string>& args, const std::string& folder = "") {
+               const std::vector<std::string>& args, const std::string& folder = "",
+               const std::string& errors = "") {
         std::vector<char*> argv{const_cast<char*>(name.c_str())};
         for (const std::string& arg : args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -38,6 +41,10 @@ class ChildProgram {
         if (pid == 0) {
             EndWithTheTest(test);
             setenv("ALSOFT_DRIVERS", "null", 0);
+            if (!errors.empty()) {
+                const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                dup2(fd, 2);
+            }
             if (folder.empty() || chdir(folder.c_str()) == 0) {
                 execv(program.c_str(), argv.data());
             }
@@ -47,6 +54,7 @@ class ChildProgram {
     }
 
     bool Running() const { return pid > 0; }
+    pid_t Pid() const { return pid; }
 
     // Its exit code once it has ended by itself (128 + the signal, when one
     // ended it), or -1 if it has not within `seconds`.

@@ -1,13 +1,16 @@
 // The level editor driven through its window by key and mouse events: a
 // friend dragged to a new place, the source saved, the level rebuilt and
 // checked, test play on the level scene and back to the editor with Esc;
-// unsaved changes kept through the window's close, Ctrl+Q and a kill.
+// unsaved changes kept through the window's close, Ctrl+Q, a kill, a second
+// editor on the same source and a window destroyed under the editor.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +34,14 @@ const std::string kCheck = std::string(GLORBLE_BINARY_DIR) + "/tools/check/glorb
 constexpr double kPatience =
     90.0;  // seconds: the first build draws the ground, on a loaded machine
 
+const std::string kClean = "glorble-edit: 01_01.txt - clean";
+const std::string kChanged = "glorble-edit: 01_01.txt * - clean";
+
+// The source with the first friend dragged one metre right.
+std::string Moved(std::string text) {
+    return text.replace(text.find("friend 9 3.0\n"), 13, "friend 10 3\n");
+}
+
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -53,19 +64,24 @@ class EditWindowTest : public ::testing::Test {
 
     void TearDown() override {
         editor.Kill();
+        other.Kill();
         fs::remove_all(root);
     }
 
-    void Start() {
+    // The editor on the source, its errors written to `errors` if one is given.
+    void Start(const fs::path& errors = {}) { Launch(editor, errors); }
+
+    void Launch(ChildProgram& program, const fs::path& errors) {
         className = "glorble-edit-test-" + std::to_string(getpid());
-        ASSERT_TRUE(editor.Start(
+        ASSERT_TRUE(program.Start(
             kEditor, className,
-            {"--data", GLORBLE_DATA_DIR, "--scratch", (root / "work").string(), source.string()}));
+            {"--data", GLORBLE_DATA_DIR, "--scratch", (root / "work").string(), source.string()},
+            "", errors.string()));
     }
 
     // The editor's window once its title is `title`; its id, or 0.
-    ::Window WaitForTitle(const std::string& title) {
-        const auto end = Clock::now() + std::chrono::duration<double>(kPatience);
+    ::Window WaitForTitle(const std::string& title, double seconds = kPatience) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end) {
             std::istringstream ids(
                 Output("xdotool search --classname '^" + className + "$' 2>/dev/null"));
@@ -109,6 +125,32 @@ class EditWindowTest : public ::testing::Test {
                   static_cast<int>(to.y));
     }
 
+    // The editor started, clean, with the first friend dragged: its window,
+    // or 0 (the test has failed then).
+    ::Window StartWithTheFriendMoved(const fs::path& errors = {}) {
+        Start(errors);
+        const ::Window w = WaitForTitle(kClean);
+        EXPECT_NE(w, 0u) << "last title: " << lastTitle;
+        if (w == 0) {
+            return 0;
+        }
+        DragFirstFriend(w);
+        EXPECT_NE(WaitForTitle(kChanged), 0u) << "last title: " << lastTitle;
+        return lastTitle == kChanged + "\n" ? w : 0;
+    }
+
+    // Reopened after the editor with the friend moved ended without saving:
+    // the move is offered again, and the close's question saves it.
+    void ExpectTheMoveOfferedAndSaved() {
+        Start();
+        const ::Window w = WaitForTitle(kChanged);
+        ASSERT_NE(w, 0u) << "the move was not offered again; last title: " << lastTitle;
+        keys.Close(w);
+        keys.Send(w, "s", true, ControlMask);
+        ASSERT_EQ(WaitForExit(), 0);
+        EXPECT_EQ(ReadFile(source), Moved(original));
+    }
+
     // The editor's exit status once it has ended, or -1 if it has not within
     // `seconds`.
     int WaitForExit(double seconds = kPatience) { return editor.WaitForExit(seconds); }
@@ -125,6 +167,7 @@ class EditWindowTest : public ::testing::Test {
     std::string className;
     std::string lastTitle;
     ChildProgram editor;
+    ChildProgram other;  // another editor on the same source
 };
 
 TEST_F(EditWindowTest, MoveAFriendSaveRebuildAndTestPlay) {
@@ -264,6 +307,102 @@ TEST_F(EditWindowTest, AnOffsetTypedMovesTheSelectionByExactlyThatMuch) {
     keys.Send(w, "s", true, ControlMask);
     ASSERT_NE(WaitForTitle("glorble-edit: 01_01.txt - clean"), 0u) << "last title: " << lastTitle;
     EXPECT_EQ(ReadFile(source), original);
+    keys.Send(w, "q", true, ControlMask);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+// The question to quit, once asked, takes every key until it is answered:
+// the keys of editing change nothing behind it.
+TEST_F(EditWindowTest, TheQuitQuestionTakesEveryKeyUntilAnswered) {
+    const ::Window w = StartWithTheFriendMoved();
+    ASSERT_NE(w, 0u);
+    keys.Close(w);
+    // A move, a delete, an add, a step of the selection, an undo: none of them.
+    keys.Type(w, "Down Delete 1 Tab");
+    keys.Send(w, "z", true, ControlMask);
+    EXPECT_EQ(WaitForExit(1.5), -1) << "a key of editing answered the question";
+    keys.Send(w, "s", true, ControlMask);
+    ASSERT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadFile(source), Moved(original)) << "a key changed the level behind the question";
+    EXPECT_FALSE(RecoveryCopies());
+}
+
+// A second editor on a source open in another says so in one line and opens
+// no window; it leaves the first one's recovery copy alone, which a reopening
+// after the first is killed takes over and offers.
+TEST_F(EditWindowTest, ASecondEditorOnTheSameSourceIsRefusedAndTheFirstsWorkKept) {
+    const ::Window w = StartWithTheFriendMoved();
+    ASSERT_NE(w, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // the autosave interval
+    ASSERT_TRUE(RecoveryCopies());
+
+    const fs::path said = root / "second.txt";
+    Launch(other, said);
+    EXPECT_EQ(other.WaitForExit(kPatience), 1) << "the second editor opened";
+    const std::string line = ReadFile(said);
+    EXPECT_NE(line.find("01_01.txt"), std::string::npos) << line;
+    EXPECT_NE(line.find(std::to_string(editor.Pid())), std::string::npos)
+        << "names the holder: " << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_TRUE(RecoveryCopies()) << "the second editor took the first one's recovery copy";
+
+    editor.Kill();
+    ExpectTheMoveOfferedAndSaved();
+}
+
+// A window destroyed under the editor (as a crashing window manager does):
+// the change is written for recovery at once, and the editor ends with one
+// line of its own and a status that says it failed, not with an X error.
+TEST_F(EditWindowTest, AWindowDestroyedUnderTheEditorKeepsTheChange) {
+    const fs::path said = root / "said.txt";
+    const ::Window w = StartWithTheFriendMoved(said);
+    ASSERT_NE(w, 0u);
+    Output("xdotool windowclose " + std::to_string(w) + " 2>&1");
+    const int status = WaitForExit();
+    EXPECT_NE(status, -1) << "the editor went on without its window";
+    EXPECT_NE(status, 0);
+    EXPECT_LT(status, 128) << "ended by a signal";
+    const std::string line = ReadFile(said);
+    EXPECT_EQ(line.find("X Error"), std::string::npos) << line;
+    EXPECT_NE(line.find("window"), std::string::npos) << line;
+
+    ExpectTheMoveOfferedAndSaved();
+}
+
+// Shift held into test play from the mouse and let go there: back in the
+// editor a plain click selects one friend alone, and the arrow moves it alone.
+TEST_F(EditWindowTest, ShiftLetGoDuringTestPlayIsNotHeldAfterIt) {
+    Start();
+    ::Window w = WaitForTitle(kClean);
+    ASSERT_NE(w, 0u) << "last title: " << lastTitle;
+    keys.Move(w, 200, 150, 0);
+    keys.Send(w, "Shift_L", false);
+    keys.Send(w, "p", true, ShiftMask);
+    ASSERT_NE(WaitForTitle("glorble-edit: test play 01_01"), 0u) << "last title: " << lastTitle;
+    keys.Send(w, "Shift_L", true, ShiftMask);
+    // Esc until the editor is back: one sent while the level still loads
+    // may come before the level scene reads keys.
+    const auto end = Clock::now() + std::chrono::duration<double>(kPatience);
+    ::Window back = 0;
+    while (back == 0 && Clock::now() < end) {
+        keys.Send(w, "Escape");
+        back = WaitForTitle(kClean, 1.0);
+    }
+    ASSERT_NE(back, 0u) << "last title: " << lastTitle;
+
+    const edit::EditView view = edit::FitView({-1, -9}, {47, 8}, {960, 620});
+    for (const edit::Vec at : {edit::Vec{9.0, 3.0}, edit::Vec{16.5, 1.4}}) {
+        const sf::Vector2f p = view.ToScreen(at);
+        keys.Press(w, static_cast<int>(p.x), static_cast<int>(p.y));
+        keys.Release(w, static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    keys.Send(w, "Right");
+    ASSERT_NE(WaitForTitle(kChanged), 0u) << "last title: " << lastTitle;
+    keys.Send(w, "s", true, ControlMask);
+    ASSERT_NE(WaitForTitle(kClean), 0u) << "last title: " << lastTitle;
+    std::string expected = original;
+    expected.replace(expected.find("friend 16.5 1.4\n"), 16, "friend 16.6 1.4\n");
+    EXPECT_EQ(ReadFile(source), expected) << "the first friend moved with the second";
     keys.Send(w, "q", true, ControlMask);
     EXPECT_EQ(WaitForExit(), 0);
 }

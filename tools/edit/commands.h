@@ -1,14 +1,17 @@
 #pragma once
 
 // The editor's one table of commands: the key and modifiers of each, what it
-// does and its line in the help screen. The key handlers and the F1 help both
-// read it, so a key cannot be missing from the help or mean two things.
+// does, its line in the help screen and, for editing, the handler that does
+// it. The modes and the F1 help all read it, so a key cannot be missing from
+// the help or mean two things.
 #include <SFML/Window/Event.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace edit {
+
+class EditingMode;
 
 enum class Command {
     // Editing.
@@ -72,6 +75,9 @@ enum class Command {
     NextField,
     PreviousField,
     Erase,
+    // The recovery offer.
+    KeepRecovered,
+    DropRecovered,
     // Test play.
     LeavePlay,
     Restart,
@@ -85,11 +91,15 @@ enum class Command {
     MouseProblem,
 };
 
-// Where a key is read: the editor, a line or the values being typed, test play.
-enum class Mode { Editing, Typing, Playing };
+// Where a key is read: the editor (and the question to quit, which answers
+// to its keys), a line or the values being typed, the recovery offer, test play.
+enum class Mode { Editing, Typing, Offer, Playing };
 
 // Whether the command wants Shift held, not held, or does not care.
 enum class ShiftWith { No, Yes, Any };
+
+// What an editing command does; `shift`: held with its key (steps of 1 m).
+using CommandHandler = void (*)(EditingMode& editing, bool shift);
 
 struct CommandKey {
     Command command;
@@ -97,12 +107,15 @@ struct CommandKey {
     sf::Keyboard::Key key;  // Unknown: a mouse action, named by `mouse`
     bool ctrl;
     ShiftWith shift;
-    const char* help;             // rows with the same help share one line of it
-    const char* mouse = nullptr;  // the mouse action's name
+    const char* help;                  // rows with the same help share one line of it
+    CommandHandler handler = nullptr;  // editing's rows; the other modes read theirs
+    const char* mouse = nullptr;       // the mouse action's name
 };
 
 const std::vector<CommandKey>& Commands();
 
+// The row of the key in the mode, if any.
+const CommandKey* RowFor(const sf::Event::KeyEvent& key, Mode mode);
 // The command the key runs in the mode, if any.
 std::optional<Command> CommandFor(const sf::Event::KeyEvent& key, Mode mode);
 

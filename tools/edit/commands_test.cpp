@@ -83,4 +83,14 @@ TEST(Commands, EachKeyRunsItsOwnCommandAndNoOther) {
     }
 }
 
+// Editing's keys run the handler beside their row; the other modes read
+// their own keys, and the mouse rows are the mouse code's: a key that does
+// nothing, or a handler no mode would call, is a fault of the table.
+TEST(Commands, EveryEditingKeyHasItsHandlerAndNoOtherRowHasOne) {
+    for (const CommandKey& row : edit::Commands()) {
+        const bool editingKey = row.mode == edit::Mode::Editing && row.key != sf::Keyboard::Unknown;
+        EXPECT_EQ(row.handler != nullptr, editingKey) << KeyLabel(row) << ": " << row.help;
+    }
+}
+
 }  // namespace

@@ -12,7 +12,6 @@
 #include "tools/edit/level_checks.h"
 #include "tools/edit/run_command.h"
 #include "tools/edit/scratch_data.h"
-#include "tools/edit/test_play.h"
 
 namespace edit {
 

@@ -23,6 +23,7 @@
 #include "shell/globals.h"
 #include "tools/edit/editor.h"
 #include "tools/edit/level_document.h"
+#include "tools/edit/pack_command.h"
 
 namespace fs = std::filesystem;
 
@@ -151,15 +152,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage("glorble-edit").c_str());
         return 1;
     }
-    // The window's icon and the shell's own pictures are read from the data
-    // folder, wherever the editor was started.
-    fs::current_path(setup.gameData, error);
-    StartUp(appState);
-    window.setVerticalSyncEnabled(false);
-    if (fullScreen) {
-        ToggleFullScreen(appState);
+    int status = 0;
+    {
+        // A source open in another editor is refused before any window opens.
+        edit::Editor editor(setup);
+        std::string refusal;
+        if (!editor.Lock(&refusal)) {
+            std::fprintf(stderr, "glorble-edit: %s\n", refusal.c_str());
+            return 1;
+        }
+        // The window's icon and the shell's own pictures are read from the data
+        // folder, wherever the editor was started.
+        fs::current_path(setup.gameData, error);
+        StartUp(appState);
+        window.setVerticalSyncEnabled(false);
+        if (fullScreen) {
+            ToggleFullScreen(appState);
+        }
+        status = editor.Run();
     }
-    const int status = edit::Editor(setup).Run();
     if (appState.running) {
         Quit();
     }

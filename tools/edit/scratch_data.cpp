@@ -110,4 +110,14 @@ bool BuildSource(const std::string& python, const std::string& builder, ScratchD
     return false;
 }
 
+fs::path ReplayPathFor(const fs::path& source) {
+    const std::string name = source.stem().string() + ".replay";
+    // The shipped levels keep theirs in levels/replays/; any other folder
+    // (levels/extra/) holds a level's replay beside its source.
+    if (source.parent_path().filename() == "src") {
+        return source.parent_path().parent_path() / "replays" / name;
+    }
+    return source.parent_path() / name;
+}
+
 }  // namespace edit

@@ -24,8 +24,4 @@ struct PlayResult {
 // data folder) in the window until Esc, the window's close or the level's end.
 PlayResult PlayLevel(const std::string& level);
 
-// levels/src/0C_0L.txt -> levels/replays/0C_0L.replay; levels/extra/0C_0L.txt
-// (or any other folder) -> beside it: where the build finds it.
-std::filesystem::path ReplayPathFor(const std::filesystem::path& source);
-
 }  // namespace edit
