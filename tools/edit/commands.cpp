@@ -199,6 +199,8 @@ const std::vector<CommandKey>& Commands() {
          [](M& e, bool) { e.modes.Play(true); }},
         {C::WriteReplay, E, K::W, false, Any, "write the last finished run as the replay",
          [](M& e, bool) { WriteReplay(e.desk); }},
+        {C::MakePack, E, K::E, true, Any, "make a level pack (0C_0L.glorble) for players",
+         [](M& e, bool) { MakePack(e.desk); }},
         {C::Save, E, K::S, true, Any, "save the source", [](M& e, bool) { e.session.Save(); }},
         {C::Undo, E, K::Z, true, No, "undo / redo", [](M& e, bool) { e.desk.UndoOrRedo(true); }},
         {C::Redo, E, K::Y, true, Any, "undo / redo", [](M& e, bool) { e.desk.UndoOrRedo(false); }},
