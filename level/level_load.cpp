@@ -154,7 +154,7 @@ struct Loader {
                 AddSensorCircle(*scene.goalBody, kGoalRadius);
                 break;
             case LevelKeyword::Obstacle:
-                AddHazard(rec);
+                AddObstacle(rec);
                 break;
             case LevelKeyword::Collectible:
                 AddFriend(rec);
@@ -173,7 +173,7 @@ struct Loader {
                 AddCloud(rec);
                 break;
             case LevelKeyword::Rotater:
-                AddShuttle(rec);
+                AddRotater(rec);
                 break;
             case LevelKeyword::Gravity:
                 world.SetGravity(at);
@@ -190,13 +190,13 @@ struct Loader {
         }
     }
 
-    void AddHazard(const LevelFileRecord& rec) {
+    void AddObstacle(const LevelFileRecord& rec) {
         Obstacle obstacle;
         obstacle.sprite = MakePicture(rec);
         // The frame step divides by the frame count: never let it be 0.
         obstacle.Start(std::max(1, rec.frames), rec.frameWidth, rec.frameHeight, true, 8);
         obstacle.body = MakeBody(*scene.world, b2_staticBody, b2Vec2(rec.x, rec.y));
-        AddSensorCircle(*obstacle.body, kHazardRadius);
+        AddSensorCircle(*obstacle.body, kObstacleRadius);
         scene.obstacles.push_back(std::move(obstacle));
     }
 
@@ -234,12 +234,12 @@ struct Loader {
         scene.clouds.push_back(std::move(cloud));
     }
 
-    void AddShuttle(const LevelFileRecord& rec) {
+    void AddRotater(const LevelFileRecord& rec) {
         auto rotater = std::make_unique<Rotater>();
         rotater->sprite = MakePicture(rec);
         rotater->sprite.setColor(ShadeTint(rec.shade));
         rotater->body = MakeBody(*scene.world, b2_kinematicBody, b2Vec2(rec.x, rec.y));
-        rotater->body->SetLinearVelocity(b2Vec2(kShuttleSpeed, 0.0f));
+        rotater->body->SetLinearVelocity(b2Vec2(kRotaterSpeed, 0.0f));
         AddPolygon(*rotater->body, Vertices(rec), b2FixtureDef());
         rotater->originX = rec.x;
         rotater->originY = rec.y;

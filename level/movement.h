@@ -14,9 +14,9 @@ constexpr float kSteerSpeed = 4.5f;  // m/s along the steering direction, while 
 constexpr float kJumpSpeed = 6.0f;   // m/s along the surface's normal: the whole new velocity
 constexpr float kInwardPull = 1.0f;  // m/s into the surface clung to
 
-constexpr float kCoreRadius = 0.4f;    // metres: the creature's solid circle
-constexpr float kHaloRadius = 0.6f;    // metres: the sensor around it that clings and touches
-constexpr float kFriendRadius = 0.4f;  // metres: a friend's sensor circle
-constexpr float kGoalRadius = 0.5f;    // metres: the goal's sensor circle
-constexpr float kHazardRadius = 1.0f;  // metres: a hazard's sensor circle
-constexpr float kShuttleSpeed = 1.0f;  // m/s a shuttle travels along x
+constexpr float kCoreRadius = 0.4f;      // metres: the creature's solid circle
+constexpr float kHaloRadius = 0.6f;      // metres: the sensor around it that clings and touches
+constexpr float kFriendRadius = 0.4f;    // metres: a friend's sensor circle
+constexpr float kGoalRadius = 0.5f;      // metres: the goal's sensor circle
+constexpr float kObstacleRadius = 1.0f;  // metres: an obstacle's sensor circle
+constexpr float kRotaterSpeed = 1.0f;    // m/s a rotater travels along x

@@ -108,10 +108,10 @@ LevelReach::Moment LevelReach::Take() const {
     m.jumpVelocity = s.jumpVelocity;
     m.groundBody = s.groundBody;
     m.lastPlatform = s.lastPlatform;
-    for (const auto& shuttle : s.rotaters) {
-        if (shuttle->body != nullptr) {
-            m.shuttles.push_back(shuttle->body->GetPosition());
-            m.shuttles.push_back(shuttle->body->GetLinearVelocity());
+    for (const auto& rotater : s.rotaters) {
+        if (rotater->body != nullptr) {
+            m.rotaters.push_back(rotater->body->GetPosition());
+            m.rotaters.push_back(rotater->body->GetLinearVelocity());
         }
     }
     for (const auto& cloud : s.clouds) {
@@ -134,10 +134,10 @@ void LevelReach::Put(const Moment& m) {
     body->SetLinearVelocity(m.velocity);
     body->SetAngularVelocity(m.spin);
     std::size_t i = 0;
-    for (const auto& shuttle : s.rotaters) {
-        if (shuttle->body != nullptr) {
-            shuttle->body->SetTransform(m.shuttles[i], 0.0f);
-            shuttle->body->SetLinearVelocity(m.shuttles[i + 1]);
+    for (const auto& rotater : s.rotaters) {
+        if (rotater->body != nullptr) {
+            rotater->body->SetTransform(m.rotaters[i], 0.0f);
+            rotater->body->SetLinearVelocity(m.rotaters[i + 1]);
             i += 2;
         }
     }

@@ -110,7 +110,7 @@ class LevelReach {
         b2Vec2 steer{0.0f, 0.0f}, jumpVelocity{0.0f, 0.0f};
         b2Body* groundBody = nullptr;
         void* lastPlatform = nullptr;
-        std::vector<b2Vec2> shuttles;  // position, velocity of each in turn
+        std::vector<b2Vec2> rotaters;  // position, velocity of each in turn
         std::vector<int> clouds;       // touched, enabled, alpha of each in turn
         std::vector<std::pair<const void*, const void*>> touching;  // fixture pairs
         bool onward = false;  // where a walk stopped for its length: explored from anew

@@ -35,7 +35,7 @@ constexpr float kStickDelay = 0.2f;
 // Seconds the panel waits before quitting, so the confirm sound can start.
 constexpr double kQuitPause = 0.2;
 
-constexpr unsigned kQuitButton = 0;  // joystick button that acts as "OK"
+constexpr unsigned kOkButton = 0;    // joystick button that acts as "OK"
 constexpr unsigned kBackButton = 1;  // joystick button that acts as "Back"
 
 sf::Vector2f WindowCenter() {
@@ -221,7 +221,7 @@ void NewMenuScene::HandleEvent(sf::Event event) {
         StickMoved(event, sf::Joystick::X, 1.0f, stickTimer)) {
         TurnPage(1);
     }
-    if (inputBindings.IsActionPressed("OK", event) || IsJoystickButton(event, kQuitButton)) {
+    if (inputBindings.IsActionPressed("OK", event) || IsJoystickButton(event, kOkButton)) {
         Confirm();
     }
     if (inputBindings.IsActionPressed("Down", event) ||

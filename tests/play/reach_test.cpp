@@ -42,7 +42,7 @@ const char* const kLedge =
     "polygon -5 1 4 point -5 -1 point 5 -1 point 5 1 point -5 1\n"
     "polygon 10 5 4 point -10 -1 point 10 -1 point 10 1 point -10 1\n";
 // A shuttle (top at y 0, 4 m wide) moving around x 0 by 3 m, a floor far below.
-const char* const kShuttle =
+const char* const kRotater =
     "rotater 0 none.png 0 0.5 1 0 4 3 r_point -2 -0.5 r_point 2 -0.5 r_point 2 0.5 "
     "r_point -2 0.5\n"
     "polygon 0 10 4 point -20 -1 point 20 -1 point 20 1 point -20 1\n";
@@ -247,9 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   b2Vec2(-1.0f, 0.0f)},
         TraceCase{
-            "moving_shuttle", Level(kShuttle, "0 -1"), {0.0f, -1.0f}, {}, 0, ArcKind::Jump, 0, kUp},
-        TraceCase{"moving_shuttle_after_a_walk",
-                  Level(kShuttle, "0 -1"),
+            "moving_rotater", Level(kRotater, "0 -1"), {0.0f, -1.0f}, {}, 0, ArcKind::Jump, 0, kUp},
+        TraceCase{"moving_rotater_after_a_walk",
+                  Level(kRotater, "0 -1"),
                   {0.0f, -1.0f},
                   {"moveLeft"},
                   2 * kReachBranchUpdates,

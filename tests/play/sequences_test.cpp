@@ -65,18 +65,18 @@ TEST_P(Death, PopsTheCreatureAndRestartsAfterOneAndAHalfSeconds) {
 INSTANTIATE_TEST_SUITE_P(Causes, Death,
                          ::testing::Values(
                              // Walks right over the friend at x -3 into the hazard's reach (1.6 m).
-                             DeathCase{"hazard", -4.0f, 4.45f, {"moveRight"}},
+                             DeathCase{"obstacle", -4.0f, 4.45f, {"moveRight"}},
                              // Falls down the pit and out of the bounds.
                              DeathCase{"out_of_bounds", 9.0f, 4.45f, {}}),
                          [](const ::testing::TestParamInfo<DeathCase>& p) { return p.param.name; });
 
-TEST_F(PlayTest, AHazardKillsWithinItsReach) {
+TEST_F(PlayTest, AnObstacleKillsWithinItsReach) {
     Enter("deaths.lvl");
     PlaceAt(-4.0f, 4.45f);
     Hold({"moveRight"});
     ASSERT_TRUE(StepUntil([&] { return scene.dying; }, 300));
-    const b2Vec2 hazard(5.0f, 4.0f);
-    EXPECT_NEAR((Position() - hazard).Length(), 1.6f, 0.1f);
+    const b2Vec2 obstacle(5.0f, 4.0f);
+    EXPECT_NEAR((Position() - obstacle).Length(), 1.6f, 0.1f);
     EXPECT_TRUE(scene.friendBodies.empty());  // picked up on the way
 }
 
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, Darkening,
                              return p.param.name;
                          });
 
-TEST_F(PlayTest, TheMenuFreezesTheWorldButNotTheHazards) {
+TEST_F(PlayTest, TheMenuFreezesTheWorldButNotTheObstacles) {
     Enter("surfaces.lvl");
     PlaceAt(60.0f, 4.45f);  // on the moving floor
     Step(30);

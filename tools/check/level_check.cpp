@@ -133,7 +133,7 @@ class Checker {
                 friends.push_back(rec);
                 break;
             case LevelKeyword::Obstacle:
-                hazards.push_back(rec);
+                obstacles.push_back(rec);
                 File(rec, "picture");
                 Scale(rec);
                 if (rec.frames < 1 || rec.frames > kMaxFrames || rec.frameWidth < 1 ||
@@ -153,7 +153,7 @@ class Checker {
                 break;
             case LevelKeyword::Cloud:
             case LevelKeyword::Rotater:
-                (rec.kind == LevelKeyword::Cloud ? clouds : shuttles).push_back(rec);
+                (rec.kind == LevelKeyword::Cloud ? clouds : rotaters).push_back(rec);
                 File(rec, "picture");
                 Scale(rec);
                 CheckPoints(rec, "its point list");
@@ -265,9 +265,9 @@ class Checker {
             inside(rec, "the friend");
         }
         // A hazard on the boundary's edge still pops the creature inside it.
-        for (const LevelFileRecord& rec : hazards) {
+        for (const LevelFileRecord& rec : obstacles) {
             const b2Vec2 p(rec.x, rec.y);
-            if (!Inside(corners, p) && DistanceTo(corners, p) >= kHazardRadius) {
+            if (!Inside(corners, p) && DistanceTo(corners, p) >= kObstacleRadius) {
                 Unplayable(rec.where, Called(rec, "the hazard") + " at " + Metres(p) +
                                           " is outside the level bounds (" + boundsAt +
                                           "): its 1 m circle does not reach into them");
@@ -290,9 +290,9 @@ class Checker {
             wholly(rec, WorldPoints(rec),
                    Called(rec, "the cloud") + " at " + Metres(b2Vec2(rec.x, rec.y)));
         }
-        for (const LevelFileRecord& rec : shuttles) {
+        for (const LevelFileRecord& rec : rotaters) {
             // It turns once it is beyond its range: up to one update further.
-            const float travel = std::abs(rec.range) + kShuttleSpeed * kTimeStep;
+            const float travel = std::abs(rec.range) + kRotaterSpeed * kTimeStep;
             const std::string what =
                 Called(rec, "the shuttle") + " at " + Metres(b2Vec2(rec.x, rec.y));
             if (wholly(rec, WorldPoints(rec, b2Vec2(-travel, 0.0f)), what + " (travelling left)")) {
@@ -463,7 +463,7 @@ class Checker {
     const std::map<std::string, std::string>* carried;
     const LevelProblemSink& problems;
     std::vector<LevelFileRecord> spawns, goals, bounds, friends, layer3;
-    std::vector<LevelFileRecord> ground, hazards, clouds, shuttles;
+    std::vector<LevelFileRecord> ground, obstacles, clouds, rotaters;
     int errors = 0;  // that make the reach unplayable
     const std::atomic<bool>* stop;
     const SourcePlaces* source;  // null: the level is named in its own words

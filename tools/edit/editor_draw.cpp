@@ -26,9 +26,9 @@ const sf::Color kBounds(255, 255, 255);
 const sf::Color kSpawn(170, 90, 255);
 const sf::Color kGoal(255, 200, 0);
 const sf::Color kFriend(60, 220, 90);
-const sf::Color kHazard(255, 140, 0);
+const sf::Color kObstacle(255, 140, 0);
 const sf::Color kCloud(240, 240, 255);
-const sf::Color kShuttle(0, 230, 230);
+const sf::Color kRotater(0, 230, 230);
 const sf::Color kProp(150, 255, 150);
 const sf::Color kProblem(255, 30, 30);
 
@@ -229,11 +229,11 @@ void DrawRectangle(sf::RenderTarget& t, const Statement& s, const Pens& pen, boo
     }
 }
 
-void DrawShuttle(sf::RenderTarget& t, const Statement& s, const KitPicture& picture,
+void DrawRotater(sf::RenderTarget& t, const Statement& s, const KitPicture& picture,
                  const Pens& pen, bool sel, bool handles) {
     // The path it travels: its start, out to each end of its range.
     const Vec p = s.points[0];
-    const sf::Color c = sel ? kSelected : kShuttle;
+    const sf::Color c = sel ? kSelected : kRotater;
     Picture(t, picture, p);
     Line(t, {p.x - s.range, p.y}, {p.x + s.range, p.y}, pen.thick, c);
     for (const double side : {-1.0, 1.0}) {
@@ -308,17 +308,17 @@ void Desk::DrawItems(sf::RenderTarget& t) const {
                 DrawLabel(t, std::to_string(doc.FriendNumber(i)), 40, {at.x + 0.35, at.y - 0.75},
                           sf::Color::White, true);
                 break;
-            case Kind::Spike:
-                Picture(t, look.hazardPicture, at);
+            case Kind::Obstacle:
+                Picture(t, look.obstaclePicture, at);
                 // It pops the creature within 1.6 m of its centre.
-                Ring(t, at, 1.6f * kPixelsPerMetre, pen.thin, colour(kHazard));
+                Ring(t, at, 1.6f * kPixelsPerMetre, pen.thin, colour(kObstacle));
                 break;
             case Kind::Cloud:
                 Picture(t, look.cloudPicture, at);
                 Ring(t, at, 0.3f * kPixelsPerMetre, pen.thick, colour(kCloud));
                 break;
             case Kind::Rotater:
-                DrawShuttle(t, s, look.rotaterPicture, pen, sel, handles);
+                DrawRotater(t, s, look.rotaterPicture, pen, sel, handles);
                 break;
             case Kind::Prop:
                 Ring(t, at, 0.2f * kPixelsPerMetre, pen.thick, colour(kProp));

@@ -150,7 +150,7 @@ const CommandCase kCommands[] = {
      Replace("friend 16.5 1.4 # second\n", "friend 16.5 1.4 # second\nfriend 20 1\n")},
     {"add spike at the end",
      [](LevelDocument& d) {
-         return d.Add(Make(Kind::Spike, {{5, 6}}));
+         return d.Add(Make(Kind::Obstacle, {{5, 6}}));
      },
      kSource + "spike 5 6\n"},
     {"set gravity adds it",
@@ -257,7 +257,7 @@ const CommandCase kRefused[] = {
      ""},
     {"a change of kind",
      [](LevelDocument& d) {
-         return d.Change(5, Make(Kind::Spike, {{9, 3}}));
+         return d.Change(5, Make(Kind::Obstacle, {{9, 3}}));
      },
      ""},
     {"no change at all",

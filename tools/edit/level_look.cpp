@@ -41,7 +41,7 @@ const sf::Texture* LevelLook::Texture(const std::string& path) {
 void LevelLook::Clear() {
     behind.clear();
     front.clear();
-    friendPicture = goalPicture = cloudPicture = rotaterPicture = hazardPicture = KitPicture{};
+    friendPicture = goalPicture = cloudPicture = rotaterPicture = obstaclePicture = KitPicture{};
     textures.clear();
 }
 
@@ -96,9 +96,9 @@ void LevelLook::Read(std::istream& level, int chapter, bool kitOnly) {
                 break;
             }
             case LevelKeyword::Obstacle:
-                hazardPicture.texture = Texture(rec.path);
-                hazardPicture.scale = rec.scale;
-                hazardPicture.frame = sf::IntRect(0, 0, rec.frameWidth, rec.frameHeight);
+                obstaclePicture.texture = Texture(rec.path);
+                obstaclePicture.scale = rec.scale;
+                obstaclePicture.frame = sf::IntRect(0, 0, rec.frameWidth, rec.frameHeight);
                 break;
             default:
                 break;

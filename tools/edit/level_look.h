@@ -30,7 +30,7 @@ struct LevelLook {
     sf::Color background{0, 0, 0, 255};
     std::vector<sf::Sprite> behind;  // layer 2: ground pictures, decorations
     std::vector<sf::Sprite> front;   // the glowing decorations and layer 4
-    KitPicture friendPicture, goalPicture, cloudPicture, rotaterPicture, hazardPicture;
+    KitPicture friendPicture, goalPicture, cloudPicture, rotaterPicture, obstaclePicture;
 
     // Reads the level file (paths relative to the working directory, the data
     // folder); false when it cannot be read.

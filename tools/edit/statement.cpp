@@ -24,7 +24,7 @@ constexpr KindEntry kKinds[] = {
     {Kind::Ground, "ground", "X,Y X,Y X,Y ..."},
     {Kind::Box, "box", "X1 Y1 X2 Y2"},
     {Kind::Frame, "frame", "X1 Y1 X2 Y2"},
-    {Kind::Spike, "spike", "X Y"},
+    {Kind::Obstacle, "spike", "X Y"},
     {Kind::Cloud, "cloud", "X Y"},
     {Kind::Rotater, "rotater", "X Y RANGE"},
     {Kind::Gravity, "gravity", "GX GY"},

@@ -22,7 +22,7 @@ enum class Kind {
     Ground,
     Box,
     Frame,
-    Spike,
+    Obstacle,
     Cloud,
     Rotater,
     Gravity,
