@@ -47,9 +47,11 @@
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "tests/support/bad_packs.h"
+#include "tests/support/child_program.h"
 #include "tests/support/end_with_test.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/shell_output.h"
+#include "tests/support/simulated_passes.h"
 #include "tests/support/x_keyboard.h"
 
 namespace {
@@ -103,17 +105,6 @@ void Keep(const sf::Image& image, const std::string& name) {
     if (const char* dir = std::getenv("GLORBLE_SHOT_DIR")) {
         image.saveToFile(std::string(dir) + "/" + name + ".png");
     }
-}
-
-void Press(std::int32_t code) {
-    InjectEvent(KeyEvent(sf::Event::KeyPressed, code));
-    InjectEvent(KeyEvent(sf::Event::KeyReleased, code));
-}
-
-// One main-loop pass on simulated time.
-void Pass() {
-    gametime::Advance(kUpdateSeconds);
-    RunPass(appState);
 }
 
 void Start() {
@@ -371,19 +362,9 @@ TEST_F(LevelAloneWindowTest, TheInstalledGamePlaysAPackToItsFinish) {
 
     const std::string name = "glorble-level-alone-" + std::to_string(getpid());
     const fs::path errors = scratch->path / "installed.err";
-    const std::string game = (prefix / "games/glorble").string();
-    const pid_t test = getpid();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        EndWithTheTest(test);
-        if (chdir(away.c_str()) != 0 || !std::freopen(errors.c_str(), "w", stderr)) {
-            _exit(126);
-        }
-        execl(game.c_str(), name.c_str(), "--level", pack.filename().c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    ChildProgram game;
+    ASSERT_TRUE(game.Start((prefix / "games/glorble").string(), name,
+                           {"--level", pack.filename().string()}, away.string(), errors.string()));
     using Clock = std::chrono::steady_clock;
     const auto waitUntil = [&](double seconds, const std::function<bool()>& done) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -400,21 +381,18 @@ TEST_F(LevelAloneWindowTest, TheInstalledGamePlaysAPackToItsFinish) {
         return !id.empty();
     })) << "no window";
     // Left alone, the creature stands where it is and the level goes on.
-    int status = -1;
-    const auto ended = [&] { return waitpid(child, &status, WNOHANG) == child; };
-    EXPECT_FALSE(waitUntil(3.0, ended)) << "the level ended by itself";
+    int status = game.WaitForExit(3.0);
+    EXPECT_EQ(status, -1) << "the level ended by itself";
     if (!id.empty()) {
         // Sent once: a second F1 would start the replay again.
         XKeyboard keyboard;
         keyboard.Send(std::stoul(id), "F1");
     }
-    const bool finished = status != -1 || waitUntil(kPatience, ended);
-    if (!finished) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+    if (status == -1) {
+        status = game.WaitForExit(kPatience);
     }
-    EXPECT_TRUE(finished) << "the shown replay never finished the level";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_NE(status, -1) << "the shown replay never finished the level";
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(Complaints(Read(errors)), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(away), fs::directory_iterator()), 1);
 }

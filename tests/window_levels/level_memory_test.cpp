@@ -17,6 +17,7 @@
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "shell/progress.h"
+#include "tests/support/simulated_passes.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ Held HeldNow() {
 
 void PrintTo(const Held& h, std::ostream* out) {
     *out << h.images << " pictures, " << h.sounds << " sounds, " << h.bytes << " bytes";
-}
-
-// One main-loop pass with its drawing: whatever the scene on top points at
-// must still be there (the sanitizer build catches a freed picture).
-void Pass() {
-    gametime::Advance(kUpdateSeconds);
-    RunPass(appState);
 }
 
 class LevelMemory : public ::testing::Test {

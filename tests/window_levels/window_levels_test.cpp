@@ -25,6 +25,7 @@
 #include "shell/game_clock.h"
 #include "shell/globals.h"
 #include "shell/progress.h"
+#include "tests/support/simulated_passes.h"
 
 namespace {
 
@@ -35,17 +36,6 @@ const std::string kReplay = std::string(GLORBLE_SOURCE_DIR) + "/levels/replays/0
 std::int32_t KeyFor(const std::string& action) {
     const auto it = inputBindings.actions.find(action);
     return it == inputBindings.actions.end() || it->second.empty() ? -1 : it->second.front();
-}
-
-void Press(std::int32_t code) {
-    InjectEvent(KeyEvent(sf::Event::KeyPressed, code));
-    InjectEvent(KeyEvent(sf::Event::KeyReleased, code));
-}
-
-// One main-loop pass on simulated time.
-void Pass() {
-    gametime::Advance(kUpdateSeconds);
-    RunPass(appState);
 }
 
 // The same pass without its drawing: a software-rendered window draws a
