@@ -91,9 +91,9 @@ void Desk::UpdateTitle() {
 }
 
 void Desk::ReadModifiers() {
-    using K = sf::Keyboard;
-    ctrlHeld = K::isKeyPressed(K::LControl) || K::isKeyPressed(K::RControl);
-    shiftHeld = K::isKeyPressed(K::LShift) || K::isKeyPressed(K::RShift);
+    using Keys = sf::Keyboard;
+    ctrlHeld = Keys::isKeyPressed(Keys::LControl) || Keys::isKeyPressed(Keys::RControl);
+    shiftHeld = Keys::isKeyPressed(Keys::LShift) || Keys::isKeyPressed(Keys::RShift);
 }
 
 void Desk::AfterChange() {
