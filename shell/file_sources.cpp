@@ -42,15 +42,24 @@ FileSources::Found OnDisk(std::string path) {
 }  // namespace
 
 void FileSources::SetOwnPlace(OwnPlace place) {
+    Retire();
     own = std::move(place);
     std::lock_guard<std::mutex> lock(namedMutex);
     named.clear();
 }
 
 void FileSources::Forget() {
-    own.reset();
+    Retire();
     std::lock_guard<std::mutex> lock(namedMutex);
     named.clear();
+}
+
+void FileSources::Retire() {
+    if (own.has_value()) {
+        // Moving the map keeps each file's bytes where they are.
+        retired.push_back(std::move(*own));
+        own.reset();
+    }
 }
 
 bool FileSources::IsOwnName(const std::string& name) const {

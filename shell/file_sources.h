@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class FileSources {
   public:
@@ -58,8 +59,12 @@ class FileSources {
     bool IsOwnName(const std::string& name) const;
     std::optional<Found> FindInOwnPlace(const std::string& name) const;
     void NameMissing(const std::string& name) const;
+    void Retire();
 
     std::optional<OwnPlace> own;
+    // Places given up: the music, once opened from a pack's bytes, may read
+    // them again when it is played, so they are kept until the end.
+    std::vector<OwnPlace> retired;
     mutable std::mutex namedMutex;
     mutable std::set<std::string> named;  // missing files already named
 };
