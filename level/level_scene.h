@@ -63,6 +63,8 @@ class LevelScene : public VZScene {
     // Steering toward `held` (a direction, or none), relative to the surface
     // clung to; kept as it was during a jump and the endings.
     void Steer(b2Vec2 held);
+    // Steering and a jump take effect: not during a jump, the endings or the menu.
+    bool FreeToMove() const;
     // A jump along the last ground normal; false when none may start now.
     bool Jump();
     void StepPlay();  // one update of play, without the endings and the camera

@@ -122,8 +122,12 @@ void LevelScene::HandleHeldInput() {
     Steer(HeldDirection(shown ? UpdateInput{showing.Input().held, 0, {}} : PlayersHeldInput()));
 }
 
+bool LevelScene::FreeToMove() const {
+    return !(goalReached || dying || menuOpen || jumping);
+}
+
 void LevelScene::Steer(b2Vec2 held) {
-    if (goalReached || dying || menuOpen || jumping) {
+    if (!FreeToMove()) {
         return;  // steering is kept as it was
     }
     if (held.Length() >= kEpsilon) {
@@ -134,7 +138,7 @@ void LevelScene::Steer(b2Vec2 held) {
 }
 
 bool LevelScene::Jump() {
-    if (goalReached || dying || menuOpen || jumping) {
+    if (!FreeToMove()) {
         return false;
     }
     jumpVelocity = kJumpSpeed * groundNormal;
@@ -251,7 +255,7 @@ void LevelScene::Update() {
 }
 
 // One update of play: the level's objects, the creature's movement and the
-// world's step. The editor's reach steps the level with it too.
+// world's step.
 void LevelScene::StepPlay() {
     // The pop animation fades.
     if (popSprite.sprite.getColor().a > 0) {

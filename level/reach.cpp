@@ -13,6 +13,8 @@
 #include "level/level_load.h"
 #include "level/level_scene.h"
 #include "level/movement.h"
+#include "level/replay_file.h"
+#include "level/update_input.h"
 #include "shell/globals.h"
 
 namespace {
@@ -34,6 +36,13 @@ const b2Vec2 kWalks[] = {{-1.0f, 0.0f}, {1.0f, 0.0f},   {0.0f, -1.0f},
 // A place to stand: where, and which way the surface there faces (in eighths
 // of a turn), since a wall beside a floor is a place of its own.
 using Place = std::tuple<int, int, int>;
+
+// The actions a person holds to steer that way.
+std::uint8_t HeldActions(b2Vec2 held) {
+    return static_cast<std::uint8_t>(
+        (held.x < 0.0f ? replay::kMoveLeft : 0) | (held.x > 0.0f ? replay::kMoveRight : 0) |
+        (held.y < 0.0f ? replay::kMoveUp : 0) | (held.y > 0.0f ? replay::kMoveDown : 0));
+}
 
 Place PlaceOf(b2Vec2 p, b2Vec2 normal) {
     const float turn = std::atan2(normal.y, normal.x) / (2.0f * b2_pi);
@@ -180,10 +189,9 @@ void LevelReach::Put(const Moment& m) {
     }
 }
 
-void LevelReach::Update(b2Vec2 held) {
+void LevelReach::Update(b2Vec2 held, std::uint8_t pressed) {
     LevelScene& s = levelScene;
-    s.Steer(held);
-    s.StepPlay();
+    s.RunUpdate(UpdateInput{HeldActions(held), pressed, {}});
     ++updatesPlayed;
     // A walk explores where it passes only along a steady surface: at a foot
     // or round an edge the normal turns, and a rest there is a place of its own.
@@ -243,8 +251,11 @@ ReachArc LevelReach::Arc(ArcKind kind, b2Vec2 held) {
     ReachArc arc;
     arc.kind = kind;
     arc.centre.push_back(s.playerBody->GetPosition());
+    // A jump is pressed in the arc's first update, as a person presses it.
+    std::uint8_t pressed = kind == ArcKind::StepOff ? 0 : replay::kJump;
     for (int i = 0; i < kArcUpdates; ++i) {
-        Update(held);
+        Update(held, pressed);
+        pressed = 0;
         arc.centre.push_back(s.playerBody->GetPosition());
         if (s.dying) {
             return arc;
@@ -292,13 +303,11 @@ void LevelReach::Walk(const Moment& start, b2Vec2 held, std::vector<ReachArc>* a
             fall.centre.push_back(s.playerBody->GetPosition());
             move = Move{Move::kStepOff, held, 0};
             for (int d = 0; d < kArcUpdates; ++d) {
-                if (d % kReachBranchUpdates == 0) {
+                if (d % kReachBranchUpdates == 0 && s.FreeToMove()) {
                     const Moment m = Take();
-                    if (s.Jump()) {
-                        move = Move{Move::kAirJump, held, d};
-                        Keep(Arc(ArcKind::AirJump, held), arcs);
-                        move = Move{Move::kStepOff, held, 0};
-                    }
+                    move = Move{Move::kAirJump, held, d};
+                    Keep(Arc(ArcKind::AirJump, held), arcs);
+                    move = Move{Move::kStepOff, held, 0};
                     Put(m);
                 }
                 Update(held);
@@ -314,13 +323,11 @@ void LevelReach::Walk(const Moment& start, b2Vec2 held, std::vector<ReachArc>* a
             Keep(std::move(fall), arcs);
             return;
         }
-        if (i % kReachBranchUpdates == 0) {
+        if (i % kReachBranchUpdates == 0 && s.FreeToMove()) {
             const Moment m = Take();
-            if (s.Jump()) {
-                move = Move{Move::kWalkJump, held, i};
-                Keep(Arc(ArcKind::Jump, held), arcs);
-                move = Move{Move::kUntimed, held, 0};
-            }
+            move = Move{Move::kWalkJump, held, i};
+            Keep(Arc(ArcKind::Jump, held), arcs);
+            move = Move{Move::kUntimed, held, 0};
             Put(m);
         }
         if (i % kStuckUpdates == 0) {
@@ -344,7 +351,7 @@ std::vector<ReachArc> LevelReach::ArcsFromRest(const Moment& rest) {
     LevelScene& s = levelScene;
     std::vector<ReachArc> arcs;
     Put(rest);
-    if (s.Jump()) {
+    if (s.FreeToMove()) {
         move = Move{Move::kRestJump, b2Vec2(0.0f, 0.0f), 0};
         Keep(Arc(ArcKind::Jump, b2Vec2(0.0f, 0.0f)), &arcs);
     }

@@ -1,12 +1,14 @@
 #pragma once
 
 // Where the creature can go from where it stands, found by playing the
-// level's own update (LevelScene::StepPlay) at full speed on a world of the
+// level's own update (LevelScene::RunUpdate) at full speed on a world of the
 // level's bodies alone: a jump along the normal of what it clings to, a walk
 // each way with a jump tried every few updates on the way, a step off a ledge
 // with the speed it had and a jump in mid-air after it, under the level's
 // gravity, with the shuttles moving as they do. An arc ends where the
-// creature meets ground. Whatever the game's movement does, this does.
+// creature meets ground. Whatever the game's movement does, this does: each
+// update is the game's own (the world holds no goal to end the level), a jump
+// pressed in it as a person presses it.
 // A move that touches a friend or the goal is played again with its jump a
 // few updates earlier and later (reach_window.cpp): a path a person can
 // follow forgives a few updates; a trick does not.
@@ -15,6 +17,7 @@
 #include <box2d/b2_math.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -141,7 +144,8 @@ class LevelReach {
 
     Moment Take() const;
     void Put(const Moment& m);
-    void Update(b2Vec2 held);
+    // One update with `held` steering and `pressed` (replay::kJump or none).
+    void Update(b2Vec2 held, std::uint8_t pressed = 0);
     bool Settle(b2Vec2 from);
     bool Rest();
     ReachArc Arc(ArcKind kind, b2Vec2 held);

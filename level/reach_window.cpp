@@ -111,7 +111,7 @@ bool LevelReach::Arrives(const Moment& start, const Move& m, std::size_t target)
     measured = static_cast<int>(target);
     arrived = false;
     bool arrives = false;
-    if (m.kind == Move::kStepOff || s.Jump()) {
+    if (m.kind == Move::kStepOff || s.FreeToMove()) {
         const ArcKind kind = m.kind == Move::kStepOff   ? ArcKind::StepOff
                              : m.kind == Move::kAirJump ? ArcKind::AirJump
                                                         : ArcKind::Jump;
