@@ -258,5 +258,50 @@ INSTANTIATE_TEST_SUITE_P(
                   kUp}),
     [](const ::testing::TestParamInfo<TraceCase>& p) { return std::string(p.param.name); });
 
+// The pit the editor's guide once cut (pit.lvl), played with the game's own
+// update as a person would try it from rest: each run holds its keys for some
+// updates, presses jump and lets go. The reach's timing windows say the same
+// (tools/check/level_check_test.cpp): walking right, only a jump timed within
+// a few updates reaches friend 0 and lives; with Up and Right held the
+// creature parks on the pit's rounded edge, and a jump from there reaches it
+// whenever it comes, so the friend is not a trick.
+class PitRuns : public PlayTest {
+  protected:
+    // Friend 0 collected, and no pop on the way.
+    bool Reaches(const std::vector<const char*>& held, int updates) {
+        EndUnseenRun();
+        SetUpUnseenRun(1, 1);
+        Enter("pit.lvl");
+        const std::size_t friends = scene.friendBodies.size();
+        Step(60);  // at rest on the floor
+        Hold(held);
+        Step(updates);
+        Press("jump");
+        Hold({});
+        for (int i = 0; i < 120; ++i) {
+            Step();
+            if (scene.dying) {
+                return false;
+            }
+        }
+        return scene.friendBodies.size() == friends - 1;
+    }
+};
+
+TEST_F(PitRuns, WalkingTheJumpIsTightParkedItIsNot) {
+    std::vector<int> walking;
+    for (int k = 10; k <= 70; ++k) {
+        if (Reaches({"moveRight"}, k)) {
+            walking.push_back(k);
+        }
+    }
+    ASSERT_FALSE(walking.empty());
+    EXPECT_LT(walking.size(), static_cast<std::size_t>(kForgivingWindow))
+        << "from update " << walking.front() << " to " << walking.back();
+    for (const int k : {50, 70, 100, 140, 200}) {
+        EXPECT_TRUE(Reaches({"moveRight", "moveUp"}, k)) << "parked for " << k << " updates";
+    }
+}
+
 }  // namespace
 }  // namespace play
