@@ -78,7 +78,9 @@ void LevelScene::Enter(std::string newLevelPath, std::string newInputFile) {
     sf::Listener::setUpVector(0.0f, 1.0f, 0.0f);
     camera.CenterOn(spawnX * kPixelsPerMetre, spawnY * kPixelsPerMetre);
 
-    if (music.getStatus() != sf::SoundSource::Playing) {
+    // A player that never opened a track (no level or menu named one, or it
+    // could not be read) has nothing to play, and would say so on stderr.
+    if (music.getStatus() != sf::SoundSource::Playing && music.getChannelCount() > 0) {
         music.play();
     }
 

@@ -2,13 +2,16 @@
 // friend dragged to a new place, the source saved, the level rebuilt and
 // checked, test play on the level scene and back to the editor with Esc;
 // unsaved changes kept through the window's close, Ctrl+Q, a kill, a second
-// editor on the same source and a window destroyed under the editor.
+// editor on the same source and a window destroyed under the editor; a
+// recovered change the builder refuses drawn over the saved source's build.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +26,7 @@
 #include "tests/support/shell_output.h"
 #include "tests/support/x_keyboard.h"
 #include "tools/edit/edit_view.h"
+#include "tools/edit/recovery.h"
 
 namespace {
 
@@ -96,21 +100,22 @@ class EditWindowTest : public ::testing::Test {
         return 0;
     }
 
-    std::string Shot(::Window w) {
-        return Output("import -silent -window " + std::to_string(w) +
-                      " -depth 8 ppm:- 2>/dev/null");
+    // The window's pixels, as a PPM or, given "png", a PNG.
+    std::string Shot(::Window w, const std::string& format = "ppm") {
+        return Output("import -silent -window " + std::to_string(w) + " -depth 8 " + format +
+                      ":- 2>/dev/null");
     }
 
     // The first shot that satisfies the condition, or the last one taken when
     // time runs out: a level still loading (slowly, in the sanitizer build)
     // shows nothing yet.
     template <typename Condition>
-    std::string WaitForShot(::Window w, Condition condition) {
+    std::string WaitForShot(::Window w, Condition condition, const std::string& format = "ppm") {
         const auto end = Clock::now() + std::chrono::duration<double>(kPatience);
-        std::string shot = Shot(w);
+        std::string shot = Shot(w, format);
         while (!condition(shot) && Clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            shot = Shot(w);
+            shot = Shot(w, format);
         }
         return shot;
     }
@@ -405,6 +410,64 @@ TEST_F(EditWindowTest, ShiftLetGoDuringTestPlayIsNotHeldAfterIt) {
     EXPECT_EQ(ReadFile(source), expected) << "the first friend moved with the second";
     keys.Send(w, "q", true, ControlMask);
     EXPECT_EQ(WaitForExit(), 0);
+}
+
+// An earlier session's change the builder refuses (a friend gone: four are
+// too few), offered on opening: the level as saved stays drawn under it,
+// its physics grey as stale, instead of nothing at all; dropping the change
+// draws the saved level as current again.
+TEST_F(EditWindowTest, ARecoveredChangeTheBuilderRefusesShowsTheSavedBuildStale) {
+    std::string refused = original;
+    refused.erase(refused.find("friend 40 0.9\n"), 14);
+    ASSERT_TRUE(edit::Recovery(root / "work", source).Write(refused));
+    Start();
+    const ::Window w = WaitForTitle("glorble-edit: 01_01.txt * - 1 problem");
+    ASSERT_NE(w, 0u) << "last title: " << lastTitle;
+    // Pixels of the stale grey, opaque: the outlines of the physics pieces.
+    // (The editor's own header clashes with X's names: its value, here.)
+    const sf::Color staleGrey(150, 150, 150);
+    const auto greys = [&](const std::string& png) {
+        sf::Image shot;
+        if (!shot.loadFromMemory(png.data(), png.size())) {
+            return 0u;
+        }
+        unsigned n = 0;
+        for (unsigned y = 0; y < shot.getSize().y; ++y) {
+            for (unsigned x = 0; x < shot.getSize().x; ++x) {
+                n += shot.getPixel(x, y) == staleGrey ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    // Beside the outlines over them, at this zoom: some 1500 pixels; the
+    // level's pictures alone have under a hundred of that grey.
+    constexpr unsigned kPiecesDrawn = 1000;
+    constexpr unsigned kPicturesAlone = 300;
+    const std::string stale = WaitForShot(
+        w, [&](const std::string& shot) { return greys(shot) > kPiecesDrawn; }, "png");
+    EXPECT_GT(greys(stale), kPiecesDrawn) << "the saved level's physics is not drawn grey";
+
+    keys.Send(w, "Delete");
+    ASSERT_NE(WaitForTitle(kClean), 0u) << "last title: " << lastTitle;
+    const std::string current = WaitForShot(
+        w, [&](const std::string& shot) { return greys(shot) < kPicturesAlone; }, "png");
+    EXPECT_LT(greys(current), kPicturesAlone) << "the source as saved is still drawn stale";
+    keys.Send(w, "q", true, ControlMask);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+// The same source saved so, with nothing recovered: there is no good build
+// to draw, which the problem list says; the editor goes on and ends as usual.
+TEST_F(EditWindowTest, ASavedSourceTheBuilderRefusesOpensAndEnds) {
+    std::string refused = original;
+    refused.erase(refused.find("friend 40 0.9\n"), 14);
+    std::ofstream(source, std::ios::binary | std::ios::trunc) << refused;
+    Start();
+    const ::Window w = WaitForTitle("glorble-edit: 01_01.txt - 1 problem");
+    ASSERT_NE(w, 0u) << "last title: " << lastTitle;
+    keys.Send(w, "q", true, ControlMask);
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadFile(source), refused);
 }
 
 }  // namespace

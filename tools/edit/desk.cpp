@@ -43,10 +43,23 @@ bool Desk::Prepare(std::string* error) {
         look.Load(LevelPath());
     } else {
         message = "the build failed: " + buildError.substr(0, buildError.find('\n'));
+        KeepSavedBuild();
     }
     view = FitView({-10, -10}, {10, 10}, window.getSize());
     ShowAll();
     return true;
+}
+
+void Desk::KeepSavedBuild() {
+    std::string error;
+    if (!doc.Modified() || !Build(doc.SavedText(), &error)) {
+        return;
+    }
+    look.Load(LevelPath());
+    checked.level = ReadText(LevelPath());
+    std::istringstream level(checked.level);
+    checked.pieces = PhysicsPieces(level);
+    stale = true;
 }
 
 bool Desk::PollChecks() {

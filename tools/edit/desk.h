@@ -166,6 +166,9 @@ class Desk {
     std::vector<std::string> propNames;  // the chapter kit's decorations
 
   private:
+    // Changes the builder refuses, recovered from an earlier session: the
+    // source as saved is the last good build, drawn stale until it takes them.
+    void KeepSavedBuild();
     void DrawLook(sf::RenderTarget& target) const;
     void DrawGrid(sf::RenderTarget& target) const;
     void DrawItems(sf::RenderTarget& target) const;

@@ -33,6 +33,8 @@ class LevelDocument {
     bool Save(const std::string& path, std::string* error);
     // Whether the text differs from what was last loaded or saved.
     bool Modified() const { return Text() != savedText; }
+    // The text as last loaded or saved.
+    const std::string& SavedText() const { return savedText; }
     // Counts every change, undo and redo: what shows the document must be
     // redrawn and checked again when it moves.
     unsigned Revision() const { return revision; }

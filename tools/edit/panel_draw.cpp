@@ -88,6 +88,9 @@ void Desk::DrawPanel(sf::RenderTarget& t) const {
         }
         if (stale) {
             lines.push_back({"stale: drawn grey, the last level the builder made", kStaleGrey});
+        } else if (checked.level.empty()) {
+            lines.push_back(
+                {"no level drawn: the builder has made none of this source", kStaleGrey});
         }
     }
     sf::RectangleShape box(

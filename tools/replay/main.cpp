@@ -13,9 +13,11 @@
 // L,
 // --timing (print how long entering and the updates took), --quiet. Files
 // named on the command line are relative to where the tool was started;
-// LEVEL is a level file of the data folder ("01/01_01.lvl") or a level pack
-// (NAME.glorble), whose level and files are read from it; a pack named alone
-// plays the replay it carries. Only --shot,
+// LEVEL is a level file there ("../levels/extra/01_07.lvl"), else one of the
+// data folder ("01/01_01.lvl"), or a level pack (NAME.glorble), whose level
+// and files are read from it; a pack named alone plays the replay it carries.
+// A replay's own `level` line names a file of the data folder. A level found
+// in neither place is refused in one line, exit 2. Only --shot,
 // --record and --realtime need the user's display: a playback draws nothing,
 // and without a display a private Xvfb stands in for the pictures' sake.
 //
@@ -208,6 +210,19 @@ bool EnterDataDir(const Options& options) {
     return true;
 }
 
+// A level that is no file is refused, not played as an empty level: one line
+// naming it and where it was looked for. `namedHere`: given on the command
+// line, so looked for where the tool was started too. Run in the data folder.
+bool LevelFound(const std::string& level, bool namedHere) {
+    std::error_code error;
+    if (fs::is_regular_file(level, error)) {
+        return true;
+    }
+    std::fprintf(stderr, "glorble-replay: %s: no such level (looked in %s%s)\n", level.c_str(),
+                 namedHere ? ". and " : "", fs::current_path(error).c_str());
+    return false;
+}
+
 // The keys bound to the actions the replay uses; false after saying which is missing.
 bool ResolveKeys(LevelRun& run, const replay::Replay& script) {
     std::uint8_t used = 0;
@@ -242,7 +257,8 @@ int Play(Options options) {
         return 1;
     }
     replay::Replay script;
-    if (!LoadScript(options.replayPath, options, &script) || !EnterDataDir(options)) {
+    if (!LoadScript(options.replayPath, options, &script) || !EnterDataDir(options) ||
+        (options.packPath.empty() && !LevelFound(script.level, !options.level.empty()))) {
         return 2;
     }
 
@@ -354,6 +370,11 @@ int PlayRealtime(const Options& options) {
     if (!EnterDataDir(options)) {
         return 2;
     }
+    for (const replay::Replay& script : scripts) {
+        if (!LevelFound(script.level, false)) {
+            return 2;
+        }
+    }
     Marks marks(options.marksPath);
     if (!marks.Good()) {
         std::fprintf(stderr, "glorble-replay: cannot write %s\n", options.marksPath.c_str());
@@ -422,7 +443,7 @@ int Record(Options options) {
         return 2;
     }
     NumbersFor(options.level, &options);
-    if (!EnterDataDir(options)) {
+    if (!EnterDataDir(options) || !LevelFound(options.level, true)) {
         return 2;
     }
     std::ofstream out(options.recordPath);
@@ -531,12 +552,21 @@ int main(int argc, char** argv) {
     for (auto& shot : options.shots) {
         here(shot.second);
     }
+    // A level named here is the file where the tool was started, when there
+    // is one; otherwise the data folder's, as a replay's `level` line names it.
+    const auto levelHere = [&here](std::string& level) {
+        std::error_code error;
+        if (fs::is_regular_file(level, error)) {
+            here(level);
+        }
+    };
     if (!options.recordPath.empty()) {
         if (positional.size() != 1) {
             Usage();
             return 2;
         }
         options.level = positional[0];
+        levelHere(options.level);
         return NoDisplay() ? 1 : Record(options);
     }
     if (options.realtime) {
@@ -559,6 +589,8 @@ int main(int argc, char** argv) {
     if (IsLevelPackName(positional[0])) {
         options.packPath = positional[0];
         options.replayFromPack = positional.size() == 1;
+    } else {
+        levelHere(options.level);
     }
     if (!options.shots.empty()) {
         return NoDisplay() ? 1 : Play(options);

@@ -21,6 +21,28 @@ mkdir -p sub
 (cd sub && env -u DISPLAY "$tool" --quiet --data "$data" --trace ../up.trace "$replay") ||
     { echo "FAILED: a run from a subfolder"; failures=$((failures + 1)); }
 cmp -s run.trace up.trace || { echo "FAILED: ../up.trace differs or is missing"; failures=$((failures + 1)); }
+# A level named on the command line is the file where the tool was started,
+# if there is one (a designer's level, by a relative or an absolute path; one
+# without music plays as quietly), else the data folder's; one in neither
+# place, or a replay's level the data folder lacks, is refused in one line.
+played=$(env -u DISPLAY "$tool" --data "$data" "$replay")
+mkdir -p extra sub
+cp "$data/01/01_01.lvl" extra/mine.lvl
+grep -v '^music ' "$data/01/01_01.lvl" > extra/quiet.lvl
+sed 's/^level .*/level 09\/09_09.lvl/' "$replay" > elsewhere.replay
+# status|output|started in|level|replay
+while IFS='|' read -r status pattern from level replayed; do
+    expect_alone "$status" "$pattern" -- env -u DISPLAY sh -c 'cd "$1" && shift && exec "$@"' - \
+        "$from" "$tool" --data "$data" $level "$replayed"
+done <<TABLE
+0|^$played\$|.|extra/mine.lvl|$replay
+0|^$played\$|sub|../extra/quiet.lvl|$replay
+0|^$played\$|/|$scratch/extra/quiet.lvl|$replay
+0|^$played\$|sub|01/01_01.lvl|$replay
+2|^glorble-replay: missing.lvl: no such level (looked in . and $data)\$|.|missing.lvl|$replay
+2|^glorble-replay: 09/09_09.lvl: no such level (looked in $data)\$|.||$scratch/elsewhere.replay
+TABLE
+
 # Away from any data folder: said so, with where it looked, before any
 # binding file is missed.
 mkdir -p bin && cp "$tool" bin/
