@@ -36,6 +36,12 @@ done
 grep -q "Common/" <<<"$listing" && fail "01_06.glorble carries the game's files"
 expect 0 "wrote $scratch/out/again.glorble" -- pack "$src/levels/extra/01_06.txt" ../out/again.glorble
 cmp -s 01_06.glorble ../out/again.glorble || fail "the same level packed to other bytes"
+# A stale level of the same name where the designer stands is not the one
+# the replay is proven on: the level just built is.
+mkdir 01 && grep -v '^collectible' "$data/01/01_06.lvl" >01/01_06.lvl
+expect 0 "wrote $scratch/out/beside.glorble" -- pack "$src/levels/extra/01_06.txt" ../out/beside.glorble
+cmp -s 01_06.glorble ../out/beside.glorble || fail "a level beside the designer changed the pack"
+rm -r 01
 
 # Four friends: refused with the problem, nothing written.
 grep -v '^friend 9 3$' "$src/levels/extra/01_06.txt" >01_07.txt

@@ -68,9 +68,11 @@ bool Shipped(const fs::path& gameData, const std::string& key, const std::string
 bool Prove(const PackMaking& making, const ScratchData& scratch, const std::string& levelPath,
            const fs::path& replay, LevelPackProof& proof, std::vector<std::string>& lines) {
     const fs::path out = making.scratch / "pack" / "replay.out";
-    const int status = RunCommand(
-        {making.replayTool, "--data", scratch.Data().string(), levelPath, replay.string()}, out,
-        out);
+    // The level by its whole path: the tool would take a relative one from
+    // the folder the designer stands in first.
+    const int status = RunCommand({making.replayTool, "--data", scratch.Data().string(),
+                                   (scratch.Data() / levelPath).string(), replay.string()},
+                                  out, out);
     const std::string said = ReadText(out);
     std::istringstream words(said);
     int found = 0;
