@@ -62,6 +62,13 @@ void Desk::KeepSavedBuild() {
     stale = true;
 }
 
+void Desk::StopChecksForAWhile() {
+    if (checks.Running()) {
+        checks.Cancel();
+        checkWanted = true;
+    }
+}
+
 bool Desk::PollChecks() {
     if (checkWanted && !checks.Running()) {
         checks.Start(doc.Text(), Name(), doc.Revision(), setup.source.string());

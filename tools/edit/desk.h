@@ -70,6 +70,10 @@ class Desk {
     void AfterChange();
     // Starts the checks the document wants; true when a result came in.
     bool PollChecks();
+    // The check plays its reach on the level scene, which test play, the
+    // replay's measure and the pack need: one under way stops, and starts
+    // again at the next poll.
+    void StopChecksForAWhile();
     void UpdateTitle();
     // The keys held, read from the keyboard itself: after test play or
     // another window had the keys, their releases never came here.

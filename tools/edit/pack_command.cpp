@@ -17,9 +17,7 @@ void MakePack(Desk& desk) {
         desk.message = "save the source first (Ctrl+S): the pack is made from it";
         return;
     }
-    // The check plays the reach on the level scene: the editor's own check stops.
-    desk.checks.Cancel();
-    desk.checkWanted = true;
+    desk.StopChecksForAWhile();
     window.setTitle("glorble-edit: packing " + desk.Name());
     const fs::path out = desk.setup.packFolder / (desk.Name() + kLevelPackExtension);
     const PackMade made = MakePackOf(desk.setup, out);

@@ -13,12 +13,7 @@ namespace edit {
 namespace fs = std::filesystem;
 
 void TestPlayMode::Pass() {
-    // A check under way plays its reach on the level scene: it stops, and
-    // starts again after the run.
-    if (desk.checks.Running()) {
-        desk.checks.Cancel();
-        desk.checkWanted = true;
-    }
+    desk.StopChecksForAWhile();
     window.setTitle("glorble-edit: building " + desk.Name());
     std::string error;
     if (!desk.Build(desk.doc.Text(), &error)) {
@@ -109,12 +104,8 @@ void WriteReplay(Desk& desk) {
         << " and reaches the goal.\n";
     replay::Write(out, desk.lastRun->script);
     out.close();
-    // How it forgives a person's timing, played on the level scene: a check
-    // under way stops, and starts again after.
-    if (desk.checks.Running()) {
-        desk.checks.Cancel();
-        desk.checkWanted = true;
-    }
+    // How it forgives a person's timing, played on the level scene.
+    desk.StopChecksForAWhile();
     window.setTitle("glorble-edit: measuring how " + desk.Name() + "'s replay forgives");
     desk.message = "wrote " + path.string() + ": " + ForgivenessOf(path);
     desk.UpdateTitle();
