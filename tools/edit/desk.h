@@ -50,6 +50,12 @@ struct Grab {
 
 // The grey of what is stale: the last good build while the source has errors.
 inline const sf::Color kStaleGrey(150, 150, 150);
+// Within this many window pixels of a point, a click takes it.
+constexpr float kPickPixels = 10.0f;
+// Text grows with a large window (full screen): the bar, the panels, the help.
+inline float TextScale(sf::Vector2u size) {
+    return size.y >= 900 ? 1.4f : 1.0f;
+}
 
 // Text as the designer reads it, whatever the bytes of the source (a
 // Latin-1 line shows its characters, not a box that eats the next ones).

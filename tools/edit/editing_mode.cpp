@@ -10,13 +10,6 @@ namespace edit {
 
 namespace {
 
-// Within this many window pixels of a point, a click takes it.
-constexpr float kPickPixels = 10.0f;
-
-double Dist(Vec a, Vec b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // The rectangle with corner k (as RectCorners numbers them) moved to p.
 Statement WithRectCorner(Statement s, std::size_t k, Vec p) {
     Vec& a = s.points[0];
@@ -77,7 +70,7 @@ bool EditingMode::GrabHandle(Vec at) {
             return true;
         }
         for (std::size_t k = 0; k < s->points.size(); ++k) {
-            if (Dist(at, s->points[k]) < reach) {
+            if (Distance(at, s->points[k]) < reach) {
                 grab.what = Grab::What::Corner;
                 grab.item = selected;
                 grab.corner = k;
@@ -90,7 +83,7 @@ bool EditingMode::GrabHandle(Vec at) {
     if (IsRectangle(s->kind)) {
         const std::vector<Vec> c = RectCorners(*s);
         for (std::size_t k = 0; k < 4; ++k) {
-            if (Dist(at, c[k]) < reach) {
+            if (Distance(at, c[k]) < reach) {
                 grab.what = Grab::What::RectCorner;
                 grab.item = selected;
                 grab.corner = k;
@@ -101,7 +94,7 @@ bool EditingMode::GrabHandle(Vec at) {
     }
     if (s->kind == Kind::Rotater) {
         for (const double side : {-1.0, 1.0}) {
-            if (Dist(at, {s->points[0].x + side * s->range, s->points[0].y}) < reach) {
+            if (Distance(at, {s->points[0].x + side * s->range, s->points[0].y}) < reach) {
                 grab.what = Grab::What::Range;
                 grab.item = selected;
                 grab.preview = *s;

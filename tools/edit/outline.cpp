@@ -104,6 +104,10 @@ bool PointInPolygon(Vec p, const std::vector<Vec>& poly) {
     return inside;
 }
 
+double Distance(Vec a, Vec b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
 double DistanceToSegment(Vec p, Vec a, Vec b) {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;

@@ -22,6 +22,7 @@ double SignedArea(const std::vector<Vec>& poly);
 // meeting except neighbours at their shared corner, and an area.
 bool IsSimple(const std::vector<Vec>& poly);
 bool PointInPolygon(Vec p, const std::vector<Vec>& poly);
+double Distance(Vec a, Vec b);
 double DistanceToSegment(Vec p, Vec a, Vec b);
 // Whether segments a-b and c-d share a point.
 bool SegmentsMeet(Vec a, Vec b, Vec c, Vec d);

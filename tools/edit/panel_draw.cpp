@@ -30,7 +30,7 @@ struct PanelLayout {
     PanelLayout(sf::Vector2u size, std::size_t problems) {
         const float w = static_cast<float>(size.x);
         const float h = static_cast<float>(size.y);
-        k = h >= 900.0f ? 1.4f : 1.0f;
+        k = TextScale(size);
         width = std::min(w * 0.5f, 440.0f * k);
         left = w - width;
         rowHeight = 18.0f * k;
@@ -116,7 +116,7 @@ void Desk::DrawBar(sf::RenderTarget& t, const std::string& given, const std::str
                    sf::Color newsColour) const {
     const float width = static_cast<float>(view.size.x);
     const float height = static_cast<float>(view.size.y);
-    const float k = PanelLayout(view.size, 0).k;
+    const float k = TextScale(view.size);
     const auto px = [k](float v) { return v * k; };
     const unsigned size = static_cast<unsigned>(14.0f * k);
     const auto text = [&](const std::string& s, float y, sf::Color c) {

@@ -48,7 +48,7 @@ void QuitQuestion::DrawScreen(sf::RenderTarget& target) const {
 }
 
 void DrawQuestion(const Desk& desk, sf::RenderTarget& t, const std::vector<std::string>& lines) {
-    const float k = desk.view.size.y >= 900 ? 1.4f : 1.0f;
+    const float k = TextScale(desk.view.size);
     const unsigned size = static_cast<unsigned>(17.0f * k);
     const float row = 26.0f * k;
     float width = 0.0f;

@@ -27,13 +27,13 @@ class ScratchData {
 bool BuildLevel(const std::string& python, const std::string& builder, const ScratchData& scratch,
                 const std::string& name, std::string* error);
 
-// Lays the scratch data out for the level `name` (0C_0L), writes `text` as its
-// source there and builds it; on failure the builder's words name the source
-// as `shown`.
 // levels/src/0C_0L.txt -> levels/replays/0C_0L.replay; levels/extra/0C_0L.txt
 // (or any other folder) -> beside it: where the build finds it.
 std::filesystem::path ReplayPathFor(const std::filesystem::path& source);
 
+// Lays the scratch data out for the level `name` (0C_0L), writes `text` as its
+// source there and builds it; on failure the builder's words name the source
+// as `shown`.
 bool BuildSource(const std::string& python, const std::string& builder, ScratchData& scratch,
                  const std::string& name, const std::string& text, const std::string& shown,
                  std::string* error);

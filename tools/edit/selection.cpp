@@ -9,16 +9,7 @@
 
 namespace edit {
 
-namespace {
-
-// Within this many window pixels of a point, a click takes it.
-constexpr float kPickPixels = 10.0f;
-
-double Dist(Vec a, Vec b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const Statement* Desk::Selected() const {
     return selected && *selected < doc.Items().size() ? &doc.Items()[*selected].s : nullptr;
@@ -206,14 +197,14 @@ std::optional<std::size_t> Desk::ItemAt(Vec p) const {
             case Kind::Rotater:
                 d = DistanceToSegment(p, {s.points[0].x - s.range, s.points[0].y},
                                       {s.points[0].x + s.range, s.points[0].y});
-                d = std::min(d, Dist(p, s.points[0]));
+                d = std::min(d, Distance(p, s.points[0]));
                 rank = d < std::max(reach, 0.5) ? 1 : 100;
                 break;
             case Kind::Gravity:
             case Kind::NoDecor:
                 break;
             default:
-                d = Dist(p, s.points[0]);
+                d = Distance(p, s.points[0]);
                 rank = d < std::max(reach, 0.5) ? 1 : 100;
                 break;
         }

@@ -12,8 +12,6 @@
 
 namespace edit {
 
-namespace fs = std::filesystem;
-
 PlayResult PlayLevel(const std::string& level) {
     PlayResult result;
     replay::Replay& script = result.script;

@@ -132,7 +132,7 @@ void ValuesPanel::DrawScreen(sf::RenderTarget& t) const {
                  std::string(group ? "move the selection by: " : "values: ") +
                      "Tab next, Enter applies (one undo step), Esc leaves them",
                  desk.message, sf::Color(255, 230, 140));
-    const float k = desk.view.size.y >= 900 ? 1.4f : 1.0f;
+    const float k = TextScale(desk.view.size);
     const unsigned size = static_cast<unsigned>(15.0f * k);
     const float row = 22.0f * k;
     const std::string heading = group ? std::to_string(desk.picked.size()) + " selected: move by"
