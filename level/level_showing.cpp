@@ -125,7 +125,10 @@ void LevelScene::CountUpdatesOnClock(bool fromZero) {
 }
 
 void LevelScene::FollowSpeedOnClock() {
-    const bool wanted = showingClock || GameSpeed() < kFullSpeed;
+    // Only the level being played counts on the clock: the reach plays the
+    // scene off the stack, outside time (and in the editor on a thread of
+    // its own), whatever speed the player chose.
+    const bool wanted = sceneStack.Top() == this && (showingClock || GameSpeed() < kFullSpeed);
     if (wanted && !countingUpdates) {
         CountUpdatesOnClock(false);
     } else if (!wanted && countingUpdates) {

@@ -12,6 +12,8 @@
 
 #include "level/reach.h"
 #include "play_test_support.h"
+#include "shell/game_clock.h"
+#include "shell/game_speed.h"
 
 namespace play {
 namespace {
@@ -257,6 +259,24 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   kUp}),
     [](const ::testing::TestParamInfo<TraceCase>& p) { return std::string(p.param.name); });
+
+// The reach plays outside time: a slower game speed the player chose (which
+// makes a played level count its updates on the clock) leaves the clock and
+// the level's counting alone while it searches.
+TEST_F(PlayTest, TheReachLeavesTheClockAloneAtAnySpeed) {
+    SetGameSpeed(50);
+    const double before = gametime::Now();
+    {
+        LevelReach reach(Level(kFloor, "0 -1"));
+        ASSERT_TRUE(reach.Ready());
+        EXPECT_FALSE(reach.ArcsFrom(b2Vec2(0.0f, -1.0f)).empty());
+    }
+    const bool counting = scene.countingUpdates;
+    const double after = gametime::Now();
+    SetGameSpeed(kFullSpeed);
+    EXPECT_FALSE(counting);
+    EXPECT_EQ(after, before);
+}
 
 // The pit the editor's guide once cut (pit.lvl), played with the game's own
 // update as a person would try it from rest: each run holds its keys for some
