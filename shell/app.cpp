@@ -4,6 +4,8 @@
 
 #include <SFML/Audio/Listener.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <algorithm>
 #include <deque>
 
@@ -21,10 +23,40 @@ namespace {
 
 std::deque<sf::Event> injectedEvents;
 
+constexpr float kFrameSeconds = 1.0f / 60.0f;  // a pass's share of the frame-rate limit
+
+// The pace of the passes that draw nothing: each waits out its share of the
+// frame-rate limit as display() would have, in real time, for a person is
+// still there. Only a clock that a test or a tool drives is moved on by the
+// wait instead; a level counting its own updates on the simulated clock
+// (below full speed, or showing how) is still played in real time.
+struct UndrawnPace {
+    GameClock game;
+    sf::Clock real;
+
+    void Restart() {
+        game.Restart();
+        real.restart();
+    }
+
+    void WaitOutFrame() const {
+        if (gametime::IsSimulated() && !levelScene.countingUpdates) {
+            const float wait = kFrameSeconds - game.ElapsedSeconds();
+            if (wait > 0.0f) {
+                gametime::Sleep(wait);
+            }
+        } else {
+            const sf::Time wait = sf::seconds(kFrameSeconds) - real.getElapsedTime();
+            if (wait > sf::Time::Zero) {
+                sf::sleep(wait);
+            }
+        }
+    }
+};
+
 // Whether the window can be seen, and the pace of the passes that draw nothing.
 WindowVisibility windowVisibility;
-GameClock undrawnPace;
-constexpr float kFrameSeconds = 1.0f / 60.0f;  // a pass's share of the frame-rate limit
+UndrawnPace undrawnPace;
 
 void SetVolume(float volume) {
     soundCache.globalVolume = std::clamp(volume, 0.0f, 100.0f);
@@ -192,10 +224,7 @@ void DrawPass(AppState& app) {
     // waits out its share of the frame-rate limit, which display() keeps
     // otherwise, so the game goes on at its pace without spinning.
     if (!windowVisibility.Shown()) {
-        const float wait = kFrameSeconds - undrawnPace.ElapsedSeconds();
-        if (wait > 0.0f) {
-            gametime::Sleep(wait);
-        }
+        undrawnPace.WaitOutFrame();
         undrawnPace.Restart();
         return;
     }

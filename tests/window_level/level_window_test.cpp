@@ -20,6 +20,7 @@
 #include "level/movement.h"
 #include "shell/app.h"
 #include "shell/game_clock.h"
+#include "shell/game_speed.h"
 #include "shell/globals.h"
 #include "tests/shell/recording_scene.h"
 
@@ -461,6 +462,32 @@ TEST_F(LevelWindowTest, HiddenWindowIsNotDrawnAndKeepsThePace) {
     passes(3);
     EXPECT_EQ(draws(), before + 3);
     sceneStack.Reset();
+}
+
+// Below full speed a level counts its own updates on the simulated clock.
+// Hidden, its passes wait in real time all the same, and the clock moves by
+// the level's updates alone (the wait once moved it too, and the loop spun).
+TEST_F(LevelWindowTest, HiddenSlowLevelKeepsItsOwnClock) {
+    SetGameSpeed(50);
+    sceneStack.Push(levelScene, "01/01_01.lvl", "Game/level.input");
+    XServer x;
+    for (int i = 0; i < 4; ++i) {
+        RunPass(appState);
+    }
+    ASSERT_TRUE(levelScene.countingUpdates);
+    x.Hide();
+    RunPass(appState);
+    RunPass(appState);  // the unmapping arrives
+    const double start = gametime::Now();
+    int updates = 0;
+    for (int i = 0; i < 40; ++i) {
+        updates += RunPass(appState) ? 1 : 0;
+    }
+    const double moved = gametime::Now() - start;
+    SetGameSpeed(kFullSpeed);
+    x.Show();
+    EXPECT_GT(updates, 0);
+    EXPECT_NEAR(moved, updates * kUpdateSeconds, 1e-6);
 }
 
 }  // namespace
