@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "level/level_pack_limits.h"
+#include "shell/utf8.h"
 
 namespace {
 
@@ -14,46 +15,12 @@ constexpr std::size_t kMaxVersionLength = 32;
 
 // Well-formed UTF-8 without control characters: the texts are shown to players.
 bool PrintableText(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            if (byte < 0x20 || byte == 0x7f) {
-                return false;
-            }
-            ++i;
-            continue;
-        }
-        int more = 0;
-        unsigned int code = 0;
-        if ((byte & 0xe0) == 0xc0) {
-            more = 1;
-            code = byte & 0x1fu;
-        } else if ((byte & 0xf0) == 0xe0) {
-            more = 2;
-            code = byte & 0x0fu;
-        } else if ((byte & 0xf8) == 0xf0) {
-            more = 3;
-            code = byte & 0x07u;
-        } else {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Character c = Utf8CharacterAt(text, i);
+        if (c.length == 0 || c.code < 0x20 || (c.code >= 0x7f && c.code < 0xa0)) {
             return false;
         }
-        if (i + static_cast<std::size_t>(more) >= text.size()) {
-            return false;
-        }
-        for (int k = 1; k <= more; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xc0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3fu);
-        }
-        static const unsigned int kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[more] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) ||
-            (code >= 0x80 && code < 0xa0)) {
-            return false;
-        }
-        i += static_cast<std::size_t>(more) + 1;
+        i += c.length;
     }
     return true;
 }
