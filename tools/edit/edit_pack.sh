@@ -51,7 +51,7 @@ expect 1 "4 friends, a level has five" -- pack 01_07.txt
 # No replay beside the source: packed, saying so, with no proof.
 {
     echo "# title: Step Up Again"
-    echo "# author: Ann Example"
+    printf '# author:\tAnn Example \t\n'  # a tab is a space here too
     echo "# license: CC-BY-4.0"
     cat "$src/levels/extra/01_06.txt"
 } >01_08.txt

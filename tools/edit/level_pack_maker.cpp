@@ -27,8 +27,8 @@ std::string InfoLine(const std::string& text, const std::string& key) {
     const std::string head = "# " + key + ":";
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind(head, 0) == 0) {
-            const std::size_t start = line.find_first_not_of(' ', head.size());
-            const std::size_t end = line.find_last_not_of(" \r");
+            const std::size_t start = line.find_first_not_of(" \t", head.size());
+            const std::size_t end = line.find_last_not_of(" \t\r");
             return start == std::string::npos ? "" : line.substr(start, end - start + 1);
         }
     }
