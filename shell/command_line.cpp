@@ -51,20 +51,23 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& args) {
                 options.mistake = kSpeedMistake;
                 return options;
             }
-        } else if (arg == "--level" && i + 1 < args.size() && !args[i + 1].empty()) {
-            options.levelFile = args[++i];
-        } else if (arg.rfind("--level=", 0) == 0 && arg.size() > 8) {
-            options.levelFile = arg.substr(8);
-        } else if (!arg.empty() && arg[0] != '-' && options.levelFile.empty()) {
-            // A file alone is a level to play: how the desktop opens a pack.
-            options.levelFile = arg;
+        } else if (options.levelFile.empty() &&
+                   ((arg == "--level" && i + 1 < args.size() && !args[i + 1].empty()) ||
+                    (arg.rfind("--level=", 0) == 0 && arg.size() > 8) ||
+                    (!arg.empty() && arg[0] != '-'))) {
+            // A file alone is a level to play too: how the desktop opens a pack.
+            options.levelFile = arg == "--level"                ? args[++i]
+                                : arg.rfind("--level=", 0) == 0 ? arg.substr(8)
+                                                                : arg;
         } else {
             options.action = LaunchOptions::Action::Mistake;
-            options.mistake = arg == "--data"                 ? "--data needs a folder"
-                              : arg == "--level"              ? "--level needs a level file"
-                              : arg == "--speed"              ? kSpeedMistake
-                              : !arg.empty() && arg[0] != '-' ? "one level file at a time"
-                                                              : "unknown option " + arg;
+            const bool anotherLevel = !options.levelFile.empty() && !arg.empty() &&
+                                      (arg.rfind("--level", 0) == 0 || arg[0] != '-');
+            options.mistake = anotherLevel       ? "one level file at a time"
+                              : arg == "--data"  ? "--data needs a folder"
+                              : arg == "--level" ? "--level needs a level file"
+                              : arg == "--speed" ? kSpeedMistake
+                                                 : "unknown option " + arg;
             return options;
         }
     }
